@@ -1,0 +1,132 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "iplug/IEditorDelegate.h"
+#include "iplug/IPlugConstants.h"
+#include "iplug/IPlugQueue.h"
+
+namespace iplug {
+
+struct PeakAvg {
+  float peak;
+  float avg;
+};
+
+// One measuring window of a meter, as queued for the editor: 28 bytes for two channels.
+template <int MAXNC>
+struct PeakAvgMessage {
+  int32_t ctrlTag;
+  int32_t nChans;
+  int32_t chanOffset;
+  std::array<PeakAvg, MAXNC> vals;
+};
+static_assert(sizeof(PeakAvgMessage<2>) == 28);
+
+// Measures peak and average level per channel over fixed windows on the audio thread and
+// queues one message per window for the main thread. A window is queued only while the
+// summed average of the window before it lies above the minimum threshold, so silence stops
+// the flow after one last message. A full queue drops the new message.
+template <int MAXNC = 2, size_t QUEUE_SIZE = 64>
+class IPeakAvgSender {
+public:
+  using Message = PeakAvgMessage<MAXNC>;
+
+  explicit IPeakAvgSender(double minThresholdDb = -90.0, bool rms = true, double windowSizeMs = 5.0,
+                          double attackTimeMs = 1.0, double decayTimeMs = 100.0, double peakHoldTimeMs = 500.0)
+      : mThresholdAmp(std::pow(10.0, minThresholdDb / 20.0)), mRMS(rms), mWindowMs(windowSizeMs),
+        mAttackMs(attackTimeMs), mDecayMs(decayTimeMs), mHoldMs(peakHoldTimeMs) {
+    Reset(48000.0);
+  }
+
+  // Main thread, while processing is stopped. Already queued messages stay queued.
+  void Reset(double sampleRate) {
+    mWindowSamples = std::max(1, static_cast<int>(mWindowMs * 0.001 * sampleRate));
+    mAttackSamples = mAttackMs * 0.001 * sampleRate;
+    mDecaySamples = mDecayMs * 0.001 * sampleRate;
+    mHoldSamples = static_cast<int>(mHoldMs * 0.001 * sampleRate);
+    mAttackCoeff = std::exp(-mWindowSamples / std::max(1.0, mAttackSamples));
+    mDecayCoeff = std::exp(-mWindowSamples / std::max(1.0, mDecaySamples));
+    mCount = 0;
+    mWindowPeak.fill(0.0);
+    mWindowSum.fill(0.0);
+    mPeak.fill(0.0);
+    mAvg.fill(0.0);
+    mHoldLeft.fill(0);
+  }
+
+  // Audio thread. Reads the first min(nChans, MAXNC) channels of inputs.
+  void ProcessBlock(const sample* const* inputs, int nFrames, int ctrlTag, int nChans = MAXNC, int chanOffset = 0) {
+    nChans = std::clamp(nChans, 0, MAXNC);
+    for (int i = 0; i < nFrames; ++i) {
+      for (int c = 0; c < nChans; ++c) {
+        double x = std::fabs(inputs[c][i]);
+        mWindowPeak[c] = std::max(mWindowPeak[c], x);
+        mWindowSum[c] += mRMS ? x * x : x;
+      }
+      if (++mCount == mWindowSamples)
+        FinishWindow(ctrlTag, nChans, chanOffset);
+    }
+  }
+
+  // Main thread: hands every queued message, oldest first, to the delegate.
+  void TransmitData(IEditorDelegate& delegate) {
+    Message message;
+    while (mQueue.Pop(message))
+      delegate.SendControlMsgFromDelegate(message.ctrlTag, 0, static_cast<int>(sizeof(message)), &message);
+  }
+
+  int WindowSamples() const { return mWindowSamples; }
+  int HoldSamples() const { return mHoldSamples; }
+  double AttackSamples() const { return mAttackSamples; }
+  double DecaySamples() const { return mDecaySamples; }
+
+private:
+  void FinishWindow(int ctrlTag, int nChans, int chanOffset) {
+    Message message{ctrlTag, nChans, chanOffset, {}};
+    double summedAverage = 0.0;
+    for (int c = 0; c < nChans; ++c) {
+      double mean = mWindowSum[c] / mWindowSamples;
+      double average = mRMS ? std::sqrt(mean) : mean;
+      summedAverage += average;
+      double coeff = average > mAvg[c] ? mAttackCoeff : mDecayCoeff;
+      mAvg[c] = average + coeff * (mAvg[c] - average);
+      if (mWindowPeak[c] >= mPeak[c]) {
+        mPeak[c] = mWindowPeak[c];
+        mHoldLeft[c] = mHoldSamples;
+      } else if (mHoldLeft[c] > 0) {
+        mHoldLeft[c] -= mWindowSamples;
+      } else {
+        mPeak[c] *= mDecayCoeff;
+      }
+      message.vals[c] = {static_cast<float>(mPeak[c]), static_cast<float>(mAvg[c])};
+      mWindowPeak[c] = 0.0;
+      mWindowSum[c] = 0.0;
+    }
+    if (mPreviousSum > mThresholdAmp)
+      mQueue.Push(message);
+    mPreviousSum = summedAverage;
+    mCount = 0;
+  }
+
+  const double mThresholdAmp;
+  const bool mRMS;
+  const double mWindowMs, mAttackMs, mDecayMs, mHoldMs;
+
+  // Audio thread (and Reset while processing is stopped).
+  int mWindowSamples = 1;
+  int mHoldSamples = 0;
+  double mAttackSamples = 0.0, mDecaySamples = 0.0;
+  double mAttackCoeff = 0.0, mDecayCoeff = 0.0;
+  int mCount = 0;
+  double mPreviousSum = 1.0; // summed average of the last window; 1.0 lets the first window through
+  std::array<double, MAXNC> mWindowPeak{}, mWindowSum{}, mPeak{}, mAvg{};
+  std::array<int, MAXNC> mHoldLeft{};
+
+  IPlugQueue<Message, QUEUE_SIZE> mQueue; // audio thread pushes, main thread pops
+};
+
+} // namespace iplug

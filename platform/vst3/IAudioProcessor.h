@@ -1,0 +1,152 @@
+#pragma once
+
+#include "vst3/FUnknown.h"
+#include "vst3/IEvents.h"
+#include "vst3/IParameterChanges.h"
+#include "vst3/VstTypes.h"
+
+namespace Steinberg::Vst {
+
+struct ProcessSetup {
+  int32 processMode;
+  int32 symbolicSampleSize;
+  int32 maxSamplesPerBlock;
+  SampleRate sampleRate;
+};
+
+// One bus of a block: which member of the union is valid follows the block's sample size.
+// Bit n of silenceFlags marks channel n as all zeros.
+struct AudioBusBuffers {
+  int32 numChannels;
+  uint64 silenceFlags;
+  union {
+    Sample32** channelBuffers32;
+    Sample64** channelBuffers64;
+  };
+};
+
+struct Chord {
+  uint8 keyNote;
+  uint8 rootNote;
+  int16 chordMask;
+};
+
+struct FrameRate {
+  enum FrameRateFlags { kPullDownRate = 1 << 0, kDropRate = 1 << 1 };
+  uint32 framesPerSecond;
+  uint32 flags;
+};
+
+// Transport state; only the fields whose flag is set in `state` are meaningful.
+struct ProcessContext {
+  enum StatesAndFlags {
+    kPlaying = 1 << 1,
+    kCycleActive = 1 << 2,
+    kRecording = 1 << 3,
+    kSystemTimeValid = 1 << 8,
+    kProjectTimeMusicValid = 1 << 9,
+    kTempoValid = 1 << 10,
+    kBarPositionValid = 1 << 11,
+    kCycleValid = 1 << 12,
+    kTimeSigValid = 1 << 13,
+    kSmpteValid = 1 << 14,
+    kClockValid = 1 << 15,
+    kContTimeValid = 1 << 17,
+    kChordValid = 1 << 18,
+  };
+
+  uint32 state;
+  double sampleRate;
+  TSamples projectTimeSamples;
+  int64 systemTime; // nanoseconds
+  TSamples continousTimeSamples;
+  TQuarterNotes projectTimeMusic;
+  TQuarterNotes barPositionMusic;
+  TQuarterNotes cycleStartMusic;
+  TQuarterNotes cycleEndMusic;
+  double tempo; // beats per minute
+  int32 timeSigNumerator;
+  int32 timeSigDenominator;
+  Chord chord;
+  int32 smpteOffsetSubframes;
+  FrameRate frameRate;
+  int32 samplesToNextClock;
+};
+
+// What one process call carries. Every pointer may be null; numInputs and numOutputs count
+// buses, not channels.
+struct ProcessData {
+  int32 processMode;
+  int32 symbolicSampleSize;
+  int32 numSamples;
+  int32 numInputs;
+  int32 numOutputs;
+  AudioBusBuffers* inputs;
+  AudioBusBuffers* outputs;
+  IParameterChanges* inputParameterChanges;
+  IParameterChanges* outputParameterChanges;
+  IEventList* inputEvents;
+  IEventList* outputEvents;
+  ProcessContext* processContext;
+};
+
+static_assert(sizeof(ProcessSetup) == 24 && alignof(ProcessSetup) == 8);
+static_assert(offsetof(ProcessSetup, maxSamplesPerBlock) == 8 && offsetof(ProcessSetup, sampleRate) == 16);
+static_assert(sizeof(AudioBusBuffers) == 24 && alignof(AudioBusBuffers) == 8);
+static_assert(offsetof(AudioBusBuffers, silenceFlags) == 8 && offsetof(AudioBusBuffers, channelBuffers32) == 16 &&
+              offsetof(AudioBusBuffers, channelBuffers64) == 16);
+static_assert(sizeof(Chord) == 4 && alignof(Chord) == 2);
+static_assert(sizeof(FrameRate) == 8 && alignof(FrameRate) == 4);
+static_assert(sizeof(ProcessContext) == 112 && alignof(ProcessContext) == 8);
+static_assert(offsetof(ProcessContext, sampleRate) == 8 && offsetof(ProcessContext, tempo) == 72 &&
+              offsetof(ProcessContext, chord) == 88 && offsetof(ProcessContext, frameRate) == 96 &&
+              offsetof(ProcessContext, samplesToNextClock) == 104);
+static_assert(sizeof(ProcessData) == 80 && alignof(ProcessData) == 8);
+static_assert(offsetof(ProcessData, numOutputs) == 16 && offsetof(ProcessData, inputs) == 24 &&
+              offsetof(ProcessData, outputs) == 32 && offsetof(ProcessData, inputParameterChanges) == 40 &&
+              offsetof(ProcessData, outputParameterChanges) == 48 && offsetof(ProcessData, inputEvents) == 56 &&
+              offsetof(ProcessData, outputEvents) == 64 && offsetof(ProcessData, processContext) == 72);
+
+class IAudioProcessor : public FUnknown {
+public:
+  virtual tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                SpeakerArrangement* outputs, int32 numOuts) = 0;
+  virtual tresult PLUGIN_API getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr) = 0;
+  virtual tresult PLUGIN_API canProcessSampleSize(int32 symbolicSampleSize) = 0;
+  virtual uint32 PLUGIN_API getLatencySamples() = 0;
+  virtual tresult PLUGIN_API setupProcessing(ProcessSetup& setup) = 0;
+  virtual tresult PLUGIN_API setProcessing(TBool state) = 0;
+  virtual tresult PLUGIN_API process(ProcessData& data) = 0;
+  virtual uint32 PLUGIN_API getTailSamples() = 0;
+
+  static constexpr FUID iid{0x42043F99, 0xB7DA453C, 0xA569E79D, 0x9AAEC33D};
+
+protected:
+  ~IAudioProcessor() = default;
+};
+
+class IProcessContextRequirements : public FUnknown {
+public:
+  enum Flags {
+    kNeedSystemTime = 1 << 0,
+    kNeedContinousTimeSamples = 1 << 1,
+    kNeedProjectTimeMusic = 1 << 2,
+    kNeedBarPositionMusic = 1 << 3,
+    kNeedCycleMusic = 1 << 4,
+    kNeedSamplesToNextClock = 1 << 5,
+    kNeedTempo = 1 << 6,
+    kNeedTimeSignature = 1 << 7,
+    kNeedChord = 1 << 8,
+    kNeedFrameRate = 1 << 9,
+    kNeedTransportState = 1 << 10,
+  };
+
+  virtual uint32 PLUGIN_API getProcessContextRequirements() = 0;
+
+  static constexpr FUID iid{0x2A654303, 0xEF764E3D, 0x95B5FE83, 0x730EF6D0};
+
+protected:
+  ~IProcessContextRequirements() = default;
+};
+
+} // namespace Steinberg::Vst
