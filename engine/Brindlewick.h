@@ -21,7 +21,7 @@ using BrindlewickBase = iplug::IPlugAPP;
 
 // The plug-in object: two-channel compressor with its parameters, meter senders and
 // signal-processing state. The framework drives it through the hooks below.
-class Brindlewick final : public BrindlewickBase {
+class Brindlewick : public BrindlewickBase {
 public:
   static constexpr int kMaxPieceFrames = 512;
   using Sender = iplug::IPeakAvgSender<2, 64>;

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "iplug/IPeakAvgSender.h"
+
+namespace {
+
+using Sender = iplug::IPeakAvgSender<2, 64>;
+using Message = Sender::Message;
+
+// Collects what a sender hands the editor side.
+class CollectingDelegate : public iplug::IEditorDelegate {
+public:
+  void SendControlMsgFromDelegate(int ctrlTag, int msgTag, int dataSize, const void* data) override {
+    ASSERT_EQ(msgTag, 0);
+    ASSERT_EQ(dataSize, 28);
+    Message m;
+    std::memcpy(&m, data, sizeof(m));
+    EXPECT_EQ(m.ctrlTag, ctrlTag);
+    messages.push_back(m);
+  }
+  int NParams() const override { return 0; }
+  iplug::IParam* GetParam(int) override { return nullptr; }
+  const iplug::IParam* GetParam(int) const override { return nullptr; }
+  std::vector<Message> messages;
+};
+
+void Feed(Sender& sender, double level, int frames, int tag = 16) {
+  std::vector<double> left(frames, level), right(frames, -level);
+  const double* channels[2] = {left.data(), right.data()};
+  sender.ProcessBlock(channels, frames, tag);
+}
+
+} // namespace
+
+TEST(PeakAvgSender, WindowLengthFollowsTheRate) {
+  Sender sender;
+  EXPECT_EQ(sender.WindowSamples(), 240);
+  sender.Reset(44100);
+  EXPECT_EQ(sender.WindowSamples(), 220);
+  EXPECT_EQ(sender.HoldSamples(), 22050);
+  sender.Reset(48000);
+  EXPECT_EQ(sender.WindowSamples(), 240);
+}
+
+TEST(PeakAvgSender, OneMessagePerWindowWithTagAndLevels) {
+  Sender sender;
+  CollectingDelegate editor;
+  Feed(sender, 0.5, 240 * 3 + 100, 17); // blocks need not line up with windows
+  sender.TransmitData(editor);
+  ASSERT_EQ(editor.messages.size(), 3u);
+  const Message& m = editor.messages.back();
+  EXPECT_EQ(m.ctrlTag, 17);
+  EXPECT_EQ(m.nChans, 2);
+  EXPECT_EQ(m.chanOffset, 0);
+  EXPECT_FLOAT_EQ(m.vals[0].peak, 0.5f);
+  EXPECT_FLOAT_EQ(m.vals[1].peak, 0.5f);
+  EXPECT_NEAR(m.vals[0].avg, 0.5f, 1e-3); // RMS of a constant, after a 1 ms attack
+  sender.TransmitData(editor);
+  EXPECT_EQ(editor.messages.size(), 3u); // the queue was emptied
+}
+
+TEST(PeakAvgSender, SilenceStopsTheFlowOneMessageLater) {
+  Sender sender;
+  CollectingDelegate editor;
+  Feed(sender, 0.25, 240 * 2);
+  Feed(sender, 0.0, 240 * 5);
+  sender.TransmitData(editor);
+  EXPECT_EQ(editor.messages.size(), 3u); // two loud windows and the first silent one
+  Feed(sender, 0.25, 240 * 2);
+  sender.TransmitData(editor);
+  EXPECT_EQ(editor.messages.size(), 4u); // the window after silence is gated, the next passes
+}
+
+TEST(PeakAvgSender, FullQueueDropsNewMessagesAndResetKeepsQueued) {
+  Sender sender;
+  CollectingDelegate editor;
+  for (int w = 0; w < 70; ++w)
+    Feed(sender, 0.01 * (w + 1), 240);
+  sender.Reset(44100);
+  sender.TransmitData(editor);
+  ASSERT_EQ(editor.messages.size(), 64u);
+  EXPECT_FLOAT_EQ(editor.messages.back().vals[0].peak, 0.64f); // windows 65..70 were dropped
+}
