@@ -136,6 +136,16 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   const iplug::IParam& highpassParam = *GetParam(kSidechainHP);
   const iplug::IParam& outputParam = *GetParam(kOutput);
 
+  // Work on local copies so the state stays in registers: the output buffers may alias any
+  // double as far as the compiler knows. Written back after the loop.
+  CompressorSide compL = mCompL, compR = mCompR;
+  SoftClipState clipL = mClipL, clipR = mClipR;
+  FixedLowpass detectorLowpass = mDetectorLowpass, outputLowpass = mOutputLowpass;
+  SidechainHighpass highpass = mSidechainHighpass;
+  bool alternate = mAlternate;
+  double* const grMeterL = mGRMeterL.data();
+  double* const grMeterR = mGRMeterR.data();
+
   bool blockClipped = false;
   for (int i = 0; i < nFrames; ++i) {
     const double rawL = inputs[0][i], rawR = inputs[1][i];
@@ -158,8 +168,8 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
     detR *= invThresholdR;
 
     if (detectorLowpassRuns) {
-      detL = RunBiquad(mDetectorLowpass, detL, mDetectorLowpass.stateL1, mDetectorLowpass.stateL2);
-      detR = RunBiquad(mDetectorLowpass, detR, mDetectorLowpass.stateR1, mDetectorLowpass.stateR2);
+      detL = RunBiquad(detectorLowpass, detL, detectorLowpass.stateL1, detectorLowpass.stateL2);
+      detR = RunBiquad(detectorLowpass, detR, detectorLowpass.stateR1, detectorLowpass.stateR2);
     }
 
     if (mSidechainHPOn.load(std::memory_order_relaxed)) {
@@ -173,7 +183,7 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
         mLastHighpassHz = hpHz;
         mLastHighpassRate = rate;
       }
-      SidechainHighpass& hp = mSidechainHighpass;
+      SidechainHighpass& hp = highpass;
       hp.a1 = mHighpassA1;
       hp.a2 = mHighpassA2;
       hp.a3 = mHighpassA3;
@@ -184,29 +194,29 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
       detR = RunHighpass(hp, detR);
     }
 
-    double gainL = ComputeGainWithCurve(detL, mCompL, mAlternate, CurveSineFor(mCompL, steadyL, steadySineL));
+    double gainL = ComputeGainWithCurve(detL, compL, alternate, CurveSineFor(compL, steadyL, steadySineL));
     if (mGRLimitOnL.load(std::memory_order_relaxed) && gainL < grFloorL)
       gainL = grFloorL;
     double outL = gainL * audioL;
 
-    double gainR = ComputeGainWithCurve(detR, mCompR, mAlternate, CurveSineFor(mCompR, steadyR, steadySineR));
+    double gainR = ComputeGainWithCurve(detR, compR, alternate, CurveSineFor(compR, steadyR, steadySineR));
     if (mGRLimitOnR.load(std::memory_order_relaxed) && gainR < grFloorR)
       gainR = grFloorR;
     double outR = gainR * audioR;
 
     // Referenced to the raw input channel, in mid/side mode too.
-    mGRMeterL[i] = rawL == 0.0 ? 0.0 : (minGain / rawL) * (rawL - outL);
-    mGRMeterR[i] = rawR == 0.0 ? 0.0 : (minGain / rawR) * (rawR - outR);
+    grMeterL[i] = rawL == 0.0 ? 0.0 : (minGain / rawL) * (rawL - outL);
+    grMeterR[i] = rawR == 0.0 ? 0.0 : (minGain / rawR) * (rawR - outR);
 
     if (makeupL != 1.0)
       outL *= makeupL;
     if (makeupR != 1.0)
       outR *= makeupR;
-    mAlternate = !mAlternate;
+    alternate = !alternate;
 
     if (outputLowpassRuns) {
-      outL = RunBiquad(mOutputLowpass, outL, mOutputLowpass.stateL1, mOutputLowpass.stateL2);
-      outR = RunBiquad(mOutputLowpass, outR, mOutputLowpass.stateR1, mOutputLowpass.stateR2);
+      outL = RunBiquad(outputLowpass, outL, outputLowpass.stateL1, outputLowpass.stateL2);
+      outR = RunBiquad(outputLowpass, outR, outputLowpass.stateR1, outputLowpass.stateR2);
     }
     if (midSide) {
       const double left = outL + outR;
@@ -232,18 +242,27 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
     if (!mRightActive.load(std::memory_order_relaxed))
       outR = rawR;
 
-    mCompL.slew = std::fabs(outL);
-    mCompR.slew = std::fabs(outR);
+    compL.slew = std::fabs(outL);
+    compR.slew = std::fabs(outR);
 
     if (mSoftClipOn.load(std::memory_order_relaxed)) {
-      const bool clippedL = SoftClip(outL, mClipL);
-      const bool clippedR = SoftClip(outR, mClipR);
+      const bool clippedL = SoftClip(outL, clipL);
+      const bool clippedR = SoftClip(outR, clipR);
       blockClipped = clippedL || clippedR;
     }
 
     outputs[0][i] = outL;
     outputs[1][i] = outR;
   }
+
+  mCompL = compL;
+  mCompR = compR;
+  mClipL = clipL;
+  mClipR = clipR;
+  mDetectorLowpass = detectorLowpass;
+  mOutputLowpass = outputLowpass;
+  mSidechainHighpass = highpass;
+  mAlternate = alternate;
 
   mOutputSender.ProcessBlock(outputs, nFrames, kTagOutputMeter);
   mInputSender.ProcessBlock(meterInputs, nFrames, kTagInputMeter);

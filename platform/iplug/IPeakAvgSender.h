@@ -61,13 +61,23 @@ public:
   // Audio thread. Reads the first min(nChans, MAXNC) channels of inputs.
   void ProcessBlock(const sample* const* inputs, int nFrames, int ctrlTag, int nChans = MAXNC, int chanOffset = 0) {
     nChans = std::clamp(nChans, 0, MAXNC);
-    for (int i = 0; i < nFrames; ++i) {
+    int start = 0;
+    while (start < nFrames) {
+      const int run = std::min(nFrames - start, mWindowSamples - mCount);
       for (int c = 0; c < nChans; ++c) {
-        double x = std::fabs(inputs[c][i]);
-        mWindowPeak[c] = std::max(mWindowPeak[c], x);
-        mWindowSum[c] += mRMS ? x * x : x;
+        const sample* x = inputs[c] + start;
+        double peak = mWindowPeak[c], sum = mWindowSum[c];
+        for (int i = 0; i < run; ++i) {
+          const double magnitude = std::fabs(x[i]);
+          peak = std::max(peak, magnitude);
+          sum += mRMS ? magnitude * magnitude : magnitude;
+        }
+        mWindowPeak[c] = peak;
+        mWindowSum[c] = sum;
       }
-      if (++mCount == mWindowSamples)
+      mCount += run;
+      start += run;
+      if (mCount == mWindowSamples)
         FinishWindow(ctrlTag, nChans, chanOffset);
     }
   }
