@@ -4,7 +4,9 @@
 // machines compare.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -70,26 +72,29 @@ void FloorBench(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * frames);
 }
 
-// Collects ns per frame of every run to print the ratios against the floor at the end.
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// Collects the fastest repetition's time per frame of every benchmark (the least disturbed by
+// other work on the machine) and prints the ratios against the floor at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        mNsPerFrame[run.benchmark_name()] = 1e9 / run.counters.at("items_per_second").value;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+        mNsPerFrame[run.run_name.function_name + "/" + run.run_name.args] =
+            run.GetAdjustedRealTime() / std::atoi(run.run_name.args.c_str());
   }
 
   void PrintRatios() const {
-    std::printf("\nProcessAudio time per frame as a ratio of the floor (same run):\n");
+    std::printf("\nProcessAudio time per frame as a ratio of the floor (fastest of the repetitions):\n");
     for (int frames : {64, 512}) {
       const std::string suffix = "/" + std::to_string(frames);
       auto floor = mNsPerFrame.find("Floor" + suffix);
       if (floor == mNsPerFrame.end())
         continue;
       for (const auto& [name, ns] : mNsPerFrame)
-        if (name.rfind("ProcessAudio/", 0) == 0 && name.size() > suffix.size() &&
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (name.rfind("ProcessAudio/", 0) == 0 && name.ends_with(suffix))
           std::printf("  %-36s %5.2f\n", name.c_str(), ns / floor->second);
     }
   }
@@ -104,8 +109,16 @@ int main(int argc, char** argv) {
   for (const Setting& setting : kSettings)
     benchmark::RegisterBenchmark((std::string("ProcessAudio/") + setting.name).c_str(), ProcessAudioBench, setting)
         ->Arg(64)
-        ->Arg(512);
-  benchmark::RegisterBenchmark("Floor", FloorBench)->Arg(64)->Arg(512);
+        ->Arg(512)
+        ->Repetitions(9)
+        ->ComputeStatistics("min", Min)
+        ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("Floor", FloorBench)
+      ->Arg(64)
+      ->Arg(512)
+      ->Repetitions(9)
+      ->ComputeStatistics("min", Min)
+      ->ReportAggregatesOnly(true);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
