@@ -11,7 +11,7 @@ typedef struct clap_audio_buffer {
   float** data32;
   double** data64;
   uint32_t channel_count;
-  uint32_t latency; // to or from the audio interface, in samples
+  uint32_t latency;       // to or from the audio interface, in samples
   uint64_t constant_mask; // bit i: channel i holds one value throughout (a hint only)
 } clap_audio_buffer_t;
 

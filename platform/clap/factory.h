@@ -14,10 +14,10 @@ typedef struct clap_plugin_factory {
   uint32_t(CLAP_ABI* get_plugin_count)(const struct clap_plugin_factory* factory);
   // Null for an index out of range.
   const clap_plugin_descriptor_t*(CLAP_ABI* get_plugin_descriptor)(const struct clap_plugin_factory* factory,
-                                                                    uint32_t index);
+                                                                   uint32_t index);
   // Null for an unknown id. The plug-in must not call the host before its own init.
-  const clap_plugin_t*(CLAP_ABI* create_plugin)(const struct clap_plugin_factory* factory, const clap_host_t* host,
-                                                const char* plugin_id);
+  const clap_plugin_t*(CLAP_ABI* create_plugin)(const struct clap_plugin_factory* factory,
+                                                const clap_host_t* host, const char* plugin_id);
 } clap_plugin_factory_t;
 
 #if CLAP_LAYOUT_CHECKED

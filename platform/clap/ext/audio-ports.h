@@ -30,7 +30,8 @@ typedef struct clap_audio_port_info {
 // Main thread. Ports change only while the plug-in is inactive.
 typedef struct clap_plugin_audio_ports {
   uint32_t(CLAP_ABI* count)(const clap_plugin_t* plugin, bool is_input);
-  bool(CLAP_ABI* get)(const clap_plugin_t* plugin, uint32_t index, bool is_input, clap_audio_port_info_t* info);
+  bool(CLAP_ABI* get)(const clap_plugin_t* plugin, uint32_t index, bool is_input,
+                      clap_audio_port_info_t* info);
 } clap_plugin_audio_ports_t;
 
 enum {

@@ -50,8 +50,10 @@ typedef struct clap_plugin_params {
   bool(CLAP_ABI* get_value)(const clap_plugin_t* plugin, clap_id param_id, double* value);
   bool(CLAP_ABI* value_to_text)(const clap_plugin_t* plugin, clap_id param_id, double value, char* display,
                                 uint32_t size);
-  bool(CLAP_ABI* text_to_value)(const clap_plugin_t* plugin, clap_id param_id, const char* display, double* value);
-  void(CLAP_ABI* flush)(const clap_plugin_t* plugin, const clap_input_events_t* in, const clap_output_events_t* out);
+  bool(CLAP_ABI* text_to_value)(const clap_plugin_t* plugin, clap_id param_id, const char* display,
+                                double* value);
+  void(CLAP_ABI* flush)(const clap_plugin_t* plugin, const clap_input_events_t* in,
+                        const clap_output_events_t* out);
 } clap_plugin_params_t;
 
 typedef uint32_t clap_param_rescan_flags;

@@ -20,8 +20,7 @@ enum class PluginState { Created, Initialized, Active, Processing };
 // Misuse that can be repaired is repaired: deactivate while processing stops processing first;
 // destroy while active deactivates first. The two parameters only complete the name; Plugin<0, 0>
 // is the one built.
-template <int MisuseAnswer, int CheckLevel>
-class Plugin {
+template <int MisuseAnswer, int CheckLevel> class Plugin {
 public:
   Plugin(const Plugin&) = delete;
   Plugin& operator=(const Plugin&) = delete;
@@ -38,7 +37,9 @@ protected:
   // thread: startProcessing, stopProcessing, reset, process.
   virtual bool init() { return true; }
   // maxFrames is at least 1 and at least minFrames; sampleRate is finite and positive.
-  virtual bool activate(double /*sampleRate*/, uint32_t /*minFrames*/, uint32_t /*maxFrames*/) { return true; }
+  virtual bool activate(double /*sampleRate*/, uint32_t /*minFrames*/, uint32_t /*maxFrames*/) {
+    return true;
+  }
   virtual void deactivate() {}
   virtual bool startProcessing() { return true; }
   virtual void stopProcessing() {}
@@ -81,7 +82,9 @@ protected:
   // clap.audio-ports-config, main thread; audioPortsSetConfig only while inactive.
   virtual bool implementsAudioPortsConfig() const noexcept { return false; }
   virtual uint32_t audioPortsConfigCount() { return 0; }
-  virtual bool audioPortsGetConfig(uint32_t /*index*/, clap_audio_ports_config_t* /*config*/) { return false; }
+  virtual bool audioPortsGetConfig(uint32_t /*index*/, clap_audio_ports_config_t* /*config*/) {
+    return false;
+  }
   virtual bool audioPortsSetConfig(clap_id /*configId*/) { return false; }
 
   // clap.latency, main thread.
@@ -99,8 +102,7 @@ protected:
 
   const clap_host_t* host() const noexcept { return mHost; }
   // A host extension, or null. Only from init on.
-  template <typename T>
-  const T* hostExtension(const char* id) const noexcept {
+  template <typename T> const T* hostExtension(const char* id) const noexcept {
     if (!mHost || !mHost->get_extension || !id)
       return nullptr;
     return static_cast<const T*>(mHost->get_extension(mHost, id));

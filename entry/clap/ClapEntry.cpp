@@ -1,0 +1,71 @@
+#include "entry/clap/ClapEntry.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <string>
+
+#include "clap/helpers/id.h"
+#include "engine/BrindlewickConfig.h"
+
+// The module's own handle, for the editor's window layer. Linux has no DllMain: a constructor
+// run when the module is loaded records the module's load address, which is what a Windows
+// instance handle is.
+void* ModuleInstanceHandle = nullptr;
+
+namespace {
+
+__attribute__((constructor)) void RecordModuleInstanceHandle() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&RecordModuleInstanceHandle), &info))
+    ModuleInstanceHandle = info.dli_fbase;
+}
+
+const char* ClapFeatureList[] = {"audio_effect", nullptr};
+
+// Kept for as long as the module is loaded and never changed, so that instances created from it
+// keep a valid record through any repeated init or deinit; those only publish and withdraw it.
+const clap_plugin_descriptor_t DescriptorRecord = {
+    CLAP_VERSION_INIT,
+    "com.QuillfenDSP.Brindlewick",
+    kBrindlewickConfig.pluginName,
+    kBrindlewickConfig.mfrName,
+    "https://www.quillfendsp.com",
+    "",
+    "",
+    "1.0.0",
+    "",
+    ClapFeatureList,
+};
+
+std::atomic<const clap_plugin_descriptor_t*> PluginDescriptor{nullptr};
+
+std::string ClapPluginPath; // stored, never read
+
+bool ClapEntryInit(const char* pluginPath) {
+  ClapPluginPath.assign(pluginPath ? pluginPath : "");
+  PluginDescriptor.store(&DescriptorRecord, std::memory_order_release);
+  return true;
+}
+
+void ClapEntryDeinit() {
+  ClapPluginPath.clear();
+  PluginDescriptor.store(nullptr, std::memory_order_release);
+}
+
+const void* ClapEntryGetFactory(const char* factoryId) {
+  return clap::helpers::SameId(factoryId, CLAP_PLUGIN_FACTORY_ID) ? &clap_factory : nullptr;
+}
+
+} // namespace
+
+const clap_plugin_descriptor_t* CurrentPluginDescriptor() {
+  return PluginDescriptor.load(std::memory_order_acquire);
+}
+
+extern "C" {
+CLAP_EXPORT extern const clap_plugin_entry_t clap_entry;
+}
+
+const clap_plugin_entry_t clap_entry = {CLAP_VERSION_INIT, &ClapEntryInit, &ClapEntryDeinit,
+                                        &ClapEntryGetFactory};

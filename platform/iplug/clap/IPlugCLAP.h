@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "clap/helpers/plugin.h"
+#include "iplug/IPlugAPIBase.h"
+#include "iplug/IPlugProcessor.h"
+#include "iplug/Timer.h"
+
+namespace iplug {
+
+// What the module's factory hands the plug-in's constructor; it lives only for that call.
+struct PluginCreationInfo {
+  const clap_plugin_descriptor_t* descriptor; // must outlive the instance: its record points at it
+  const clap_host_t* host;
+};
+
+// The framework's CLAP wrapper. Hosts see: the parameters by index as ids (continuous ones
+// normalised to 0..1, the others plain and stepped), the parameter chunk as the whole state,
+// the channel configurations as port configurations (the widest one selected at first), latency
+// and tail 0, and CLAP_PROCESS_TAIL from every block. The adapter below it has already checked
+// each call's state and arguments.
+class IPlugCLAP : public IPlugAPIBase, public IPlugProcessor, public clap::helpers::Plugin<0, 0> {
+public:
+  IPlugCLAP(const PluginCreationInfo& info, const Config& config);
+  ~IPlugCLAP() override;
+
+  const std::string& GetHostName() const { return mHostName; }
+  const std::string& GetHostVersion() const { return mHostVersion; }
+  // Main thread: the host's last render mode was offline.
+  bool GetRenderingOffline() const { return mRenderingOffline; }
+
+  static constexpr int kIdlePeriodMs = 20;
+  static constexpr size_t kStateReadBlock = 256;         // bytes asked of the host per read
+  static constexpr size_t kStateLimit = size_t{1} << 20; // a longer state is refused unread
+  static constexpr int kMaxBufferFrames = 1 << 16;       // longer blocks run in pieces
+
+private:
+  // Life cycle.
+  bool init() override;
+  bool activate(double sampleRate, uint32_t minFrames, uint32_t maxFrames) override;
+  void deactivate() override;
+  void reset() override {} // runs no product code: the compressor keeps its state
+  clap_process_status process(const clap_process_t* process) override;
+  void onMainThread() override { OnIdle(); }
+  void aboutToDestroy() override;
+  const void* extension(const char* id) override;
+
+  // clap.params (IPlugCLAPParams.cpp).
+  bool implementsParams() const noexcept override { return true; }
+  uint32_t paramsCount() override;
+  bool paramsInfo(uint32_t index, clap_param_info_t* info) override;
+  bool paramsValue(clap_id id, double* value) override;
+  bool paramsValueToText(clap_id id, double value, char* display, uint32_t size) override;
+  bool paramsTextToValue(clap_id id, const char* display, double* value) override;
+  void paramsFlush(const clap_input_events_t* in, const clap_output_events_t* out) override;
+  // Every parameter-value event of the core space, in list order; other events are ignored.
+  void ApplyParamEvents(const clap_input_events_t* events, EParamSource source);
+
+  // clap.state (IPlugCLAPState.cpp).
+  bool implementsState() const noexcept override { return true; }
+  bool stateSave(const clap_ostream_t* stream) override;
+  bool stateLoad(const clap_istream_t* stream) override;
+
+  // clap.audio-ports and clap.audio-ports-config (IPlugCLAPPorts.cpp).
+  bool implementsAudioPorts() const noexcept override { return true; }
+  uint32_t audioPortsCount(bool isInput) override;
+  bool audioPortsInfo(uint32_t index, bool isInput, clap_audio_port_info_t* info) override;
+  bool implementsAudioPortsConfig() const noexcept override { return true; }
+  uint32_t audioPortsConfigCount() override;
+  bool audioPortsGetConfig(uint32_t index, clap_audio_ports_config_t* config) override;
+  bool audioPortsSetConfig(clap_id configId) override;
+  size_t WidestConfig() const;
+
+  bool implementsLatency() const noexcept override { return true; }
+  uint32_t latencyGet() override;
+  bool implementsTail() const noexcept override { return true; }
+  uint32_t tailGet() override { return 0; }
+  bool implementsRender() const noexcept override { return true; }
+  bool renderHasHardRealtimeRequirement() override { return false; }
+  bool renderSetMode(clap_plugin_render_mode mode) override;
+
+  const std::string mHostName;
+  const std::string mHostVersion;
+  std::unique_ptr<Timer> mIdleTimer; // main thread: started by init, stopped by destroy
+  size_t mConfigIndex;               // main thread, changed only while inactive
+  bool mRenderingOffline = false;    // main thread
+};
+
+} // namespace iplug

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+
+#include "iplug/IPlugAPIBase.h"
+#include "iplug/IPlugProcessor.h"
+#include "vst3/SingleComponentEffect.h"
+
+namespace iplug {
+
+class IByteChunk;
+class IPlugVST3BypassParameter;
+
+// The VST3 host hands the constructor nothing.
+struct PluginCreationInfo {};
+
+// The framework's VST3 wrapper: processor and controller in one object. Buses follow the
+// channel configurations (main input, optional sidechain as aux input 1, one output); the
+// state is the parameter chunk followed by the host-bypass flag.
+class IPlugVST3 : public IPlugAPIBase, public IPlugProcessor, public Steinberg::Vst::SingleComponentEffect {
+public:
+  using tresult = Steinberg::tresult;
+
+  IPlugVST3(const PluginCreationInfo& info, const Config& config);
+  ~IPlugVST3() override;
+
+  // IComponent
+  tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
+  tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+
+  // IAudioProcessor
+  tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
+  Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+
+  // IEditController: the controller side takes the component state's values for display.
+  tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+
+  // The host's bypass as the processor last received it with a block.
+  bool IsHostBypassed() const { return mHostBypass.load(std::memory_order_relaxed); }
+
+protected:
+  tresult onInitialize() override;
+  tresult onSetActive(bool active) override;
+  tresult onSetupProcessing(const Steinberg::Vst::ProcessSetup& setup) override;
+  tresult onSetProcessing(bool processing) override;
+  tresult onSetBusArrangements(const Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
+                               const Steinberg::Vst::SpeakerArrangement* outputs,
+                               Steinberg::int32 numOuts) override;
+  tresult onProcess(Steinberg::Vst::ProcessData& data) override;
+
+private:
+  void AddBuses();
+  void AddControllerParameters();
+  void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
+  template <typename T> void ProcessTyped(Steinberg::Vst::ProcessData& data);
+  // Main thread: the controller shows the processor's current values.
+  void RefreshControllerValues();
+  void SetControllerBypass(Steinberg::int32 flag);
+
+  std::atomic<bool> mHostBypass{false};                 // written by the audio thread, read by state save
+  IPlugVST3BypassParameter* mBypassParameter = nullptr; // owned by the controller's container
+};
+
+} // namespace iplug

@@ -1,0 +1,114 @@
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "iplug/vst3/IPlugVST3.h"
+#include "iplug/vst3/IPlugVST3Parameter.h"
+
+namespace iplug {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+template <typename T> T** ChannelBuffers(const AudioBusBuffers& bus) {
+  if constexpr (std::is_same_v<T, float>)
+    return bus.channelBuffers32;
+  else
+    return bus.channelBuffers64;
+}
+
+// Marks each output channel that holds nothing but zeros.
+template <typename T>
+void SetSilenceFlags(AudioBusBuffers& bus, T* const* channels, int nChannels, int nFrames) {
+  uint64 flags = 0;
+  for (int c = 0; c < nChannels; ++c) {
+    if (!channels[c])
+      continue;
+    const T* begin = channels[c];
+    if (std::all_of(begin, begin + nFrames, [](T x) { return x == T(0); }))
+      flags |= uint64(1) << c;
+  }
+  bus.silenceFlags = flags;
+}
+
+} // namespace
+
+tresult IPlugVST3::onProcess(ProcessData& data) {
+  ApplyParameterChanges(data.inputParameterChanges);
+  if (data.symbolicSampleSize == kSample64)
+    ProcessTyped<double>(data);
+  else
+    ProcessTyped<float>(data);
+  return kResultOk;
+}
+
+// Only the last point of each queue counts: the block runs with one value per parameter.
+void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes) {
+  if (!changes)
+    return;
+  const int32 nQueues = changes->getParameterCount();
+  for (int32 q = 0; q < nQueues; ++q) {
+    IParamValueQueue* queue = changes->getParameterData(q);
+    if (!queue)
+      continue;
+    const int32 nPoints = queue->getPointCount();
+    int32 offset = 0;
+    ParamValue value = 0.0;
+    if (nPoints <= 0 || queue->getPoint(nPoints - 1, offset, value) != kResultOk || !std::isfinite(value))
+      continue;
+    const ParamID id = queue->getParameterId();
+    if (id == IPlugVST3BypassParameter::kId)
+      mHostBypass.store(value > 0.5, std::memory_order_relaxed);
+    else if (id < static_cast<ParamID>(NParams()))
+      SetParameterNormalizedFromHost(static_cast<int>(id), value, kHostAudio);
+  }
+}
+
+// Host buses become the framework's flat channel list: main input 0-1, sidechain 2-3 (only
+// while the host has the aux bus switched on), output 0-1. Missing channels stay null, which
+// the framework takes as not connected.
+template <typename T> void IPlugVST3::ProcessTyped(ProcessData& data) {
+  const T* inputs[kMaxInputChannels] = {};
+  T* outputs[kMaxOutputChannels] = {};
+  auto usable = [this](const AudioBusBuffers& bus, BusDirection dir, int32 index) {
+    const AudioBus* declared = audioBus(dir, index);
+    if (!declared || !ChannelBuffers<T>(bus) || (declared->busType == kAux && !declared->active.load()))
+      return 0;
+    return std::min(
+        {static_cast<int>(bus.numChannels), SpeakerArr::getChannelCount(declared->arrangement), 2});
+  };
+  if (data.inputs) {
+    for (int32 b = 0; b < std::min<int32>(data.numInputs, 2); ++b) {
+      const int n = usable(data.inputs[b], kInput, b);
+      for (int c = 0; c < n; ++c)
+        inputs[2 * b + c] = ChannelBuffers<T>(data.inputs[b])[c];
+    }
+  }
+  int nOutputs = 0;
+  if (data.outputs && data.numOutputs > 0) {
+    nOutputs = usable(data.outputs[0], kOutput, 0);
+    for (int c = 0; c < nOutputs; ++c)
+      outputs[c] = ChannelBuffers<T>(data.outputs[0])[c];
+  }
+
+  const int nFrames = data.numSamples;
+  if (IsHostBypassed()) {
+    // Channel for channel; an output whose input channel is missing gets silence.
+    for (int c = 0; c < nOutputs; ++c) {
+      if (!outputs[c])
+        continue;
+      if (!inputs[c])
+        std::fill(outputs[c], outputs[c] + nFrames, T(0));
+      else if (inputs[c] != outputs[c])
+        std::copy(inputs[c], inputs[c] + nFrames, outputs[c]);
+    }
+  } else {
+    ProcessBuffers(inputs, kMaxInputChannels, outputs, kMaxOutputChannels, nFrames);
+  }
+  if (nOutputs > 0)
+    SetSilenceFlags(data.outputs[0], outputs, nOutputs, nFrames);
+}
+
+} // namespace iplug
