@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev
+  ardour # a real VST3 host for the module test: its scanner and headless Lua session
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

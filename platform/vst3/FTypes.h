@@ -85,10 +85,18 @@ public:
     Put(12, l4, true);
   }
 
-  constexpr operator const char*() const { return data; }
-  const char* toTUID() const { return data; }
-  void copyTo(TUID out) const { std::memcpy(out, data, sizeof(data)); }
-  bool operator==(const char* other) const { return other && std::memcmp(data, other, sizeof(data)) == 0; }
+  constexpr operator const char*() const {
+    return data;
+  }
+  const char* toTUID() const {
+    return data;
+  }
+  void copyTo(TUID out) const {
+    std::memcpy(out, data, sizeof(data));
+  }
+  bool operator==(const char* other) const {
+    return other && std::memcmp(data, other, sizeof(data)) == 0;
+  }
 
   // 32 uppercase hexadecimal digits of the four words, plus a terminating zero.
   void toString(char8 out[33]) const;
@@ -107,7 +115,9 @@ private:
 static_assert(sizeof(FUID) == 16);
 
 // Identifiers are compared as plain bytes; a null pointer matches nothing.
-inline bool iidEqual(const void* a, const void* b) { return a && b && std::memcmp(a, b, 16) == 0; }
+inline bool iidEqual(const void* a, const void* b) {
+  return a && b && std::memcmp(a, b, 16) == 0;
+}
 
 inline void FUID::toString(char8 out[33]) const {
   static const char digits[] = "0123456789ABCDEF";

@@ -10,10 +10,12 @@ namespace Steinberg::Vst {
 
 namespace {
 
-double Clamp01(double x) { return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x); }
+double Clamp01(double x) {
+  return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x);
+}
 
-ParameterInfo MakeInfo(const char* title, ParamID id, int32 stepCount, ParamValue defaultNormalized, int32 flags,
-                       UnitID unitId) {
+ParameterInfo MakeInfo(const char* title, ParamID id, int32 stepCount, ParamValue defaultNormalized,
+                       int32 flags, UnitID unitId) {
   ParameterInfo info{};
   info.id = id;
   Utf8ToString128(title, info.title);
@@ -27,7 +29,8 @@ ParameterInfo MakeInfo(const char* title, ParamID id, int32 stepCount, ParamValu
 
 } // namespace
 
-Parameter::Parameter(const ParameterInfo& info) : mInfo(info), mNormalized(Clamp01(info.defaultNormalizedValue)) {}
+Parameter::Parameter(const ParameterInfo& info)
+    : mInfo(info), mNormalized(Clamp01(info.defaultNormalizedValue)) {}
 
 bool Parameter::setNormalized(ParamValue normalized) {
   if (std::isnan(normalized))
@@ -69,8 +72,8 @@ ParamValue Parameter::toNormalized(ParamValue plain) const {
   return Clamp01(plain / mInfo.stepCount);
 }
 
-StringListParameter::StringListParameter(const char* title, ParamID id, std::vector<std::string> entries, int32 flags,
-                                         int32 defaultIndex, UnitID unitId)
+StringListParameter::StringListParameter(const char* title, ParamID id, std::vector<std::string> entries,
+                                         int32 flags, int32 defaultIndex, UnitID unitId)
     : Parameter(MakeInfo(title, id, entries.empty() ? 0 : static_cast<int32>(entries.size()) - 1,
                          entries.size() > 1 ? static_cast<double>(defaultIndex) / (entries.size() - 1) : 0.0,
                          flags | ParameterInfo::kIsList, unitId)),

@@ -65,8 +65,8 @@ tresult PLUGIN_API CPluginFactory::queryInterface(const TUID _iid, void** obj) {
   *obj = nullptr;
   if (!_iid)
     return kInvalidArgument;
-  if (iidEqual(_iid, FUnknown::iid) || iidEqual(_iid, IPluginFactory::iid) || iidEqual(_iid, IPluginFactory2::iid) ||
-      iidEqual(_iid, IPluginFactory3::iid)) {
+  if (iidEqual(_iid, FUnknown::iid) || iidEqual(_iid, IPluginFactory::iid) ||
+      iidEqual(_iid, IPluginFactory2::iid) || iidEqual(_iid, IPluginFactory3::iid)) {
     addRef();
     *obj = static_cast<IPluginFactory3*>(this);
     return kResultOk;
@@ -74,7 +74,9 @@ tresult PLUGIN_API CPluginFactory::queryInterface(const TUID _iid, void** obj) {
   return kNoInterface;
 }
 
-uint32 PLUGIN_API CPluginFactory::addRef() { return mRefCount.fetch_add(1, std::memory_order_relaxed) + 1; }
+uint32 PLUGIN_API CPluginFactory::addRef() {
+  return mRefCount.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 uint32 PLUGIN_API CPluginFactory::release() {
   uint32 remaining = mRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
@@ -90,7 +92,9 @@ tresult PLUGIN_API CPluginFactory::getFactoryInfo(PFactoryInfo* info) {
   return kResultOk;
 }
 
-int32 PLUGIN_API CPluginFactory::countClasses() { return static_cast<int32>(mClasses.size()); }
+int32 PLUGIN_API CPluginFactory::countClasses() {
+  return static_cast<int32>(mClasses.size());
+}
 
 tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info) {
   const ClassEntry* entry = entryAt(index);

@@ -18,8 +18,7 @@ SingleComponentEffect::~SingleComponentEffect() {
     mHostContext->release();
 }
 
-template <class Interface>
-bool SingleComponentEffect::answer(const TUID queried, void** obj) {
+template <class Interface> bool SingleComponentEffect::answer(const TUID queried, void** obj) {
   if (!iidEqual(queried, Interface::iid))
     return false;
   addRef();
@@ -44,15 +43,18 @@ tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID _iid, void**
     *obj = static_cast<IPluginBase*>(static_cast<IComponent*>(this));
     return kResultOk;
   }
-  if (answer<IComponent>(_iid, obj) || answer<IAudioProcessor>(_iid, obj) || answer<IEditController>(_iid, obj) ||
-      answer<IEditController2>(_iid, obj) || answer<IUnitInfo>(_iid, obj) || answer<IConnectionPoint>(_iid, obj) ||
+  if (answer<IComponent>(_iid, obj) || answer<IAudioProcessor>(_iid, obj) ||
+      answer<IEditController>(_iid, obj) || answer<IEditController2>(_iid, obj) ||
+      answer<IUnitInfo>(_iid, obj) || answer<IConnectionPoint>(_iid, obj) ||
       answer<IProcessContextRequirements>(_iid, obj) || answer<IMidiMapping>(_iid, obj) ||
       answer<ChannelContext::IInfoListener>(_iid, obj))
     return kResultOk;
   return kNoInterface;
 }
 
-uint32 PLUGIN_API SingleComponentEffect::addRef() { return mRefCount.fetch_add(1, std::memory_order_relaxed) + 1; }
+uint32 PLUGIN_API SingleComponentEffect::addRef() {
+  return mRefCount.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 uint32 PLUGIN_API SingleComponentEffect::release() {
   uint32 remaining = mRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
@@ -186,7 +188,8 @@ int32 PLUGIN_API SingleComponentEffect::getBusCount(MediaType type, BusDirection
   return type == kAudio ? audioBusCount(dir) : 0;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo& bus) {
+tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirection dir, int32 index,
+                                                     BusInfo& bus) {
   const AudioBus* b = type == kAudio ? audioBus(dir, index) : nullptr;
   if (!b)
     return kInvalidArgument;
@@ -199,9 +202,12 @@ tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirectio
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getRoutingInfo(RoutingInfo&, RoutingInfo&) { return kNotImplemented; }
+tresult PLUGIN_API SingleComponentEffect::getRoutingInfo(RoutingInfo&, RoutingInfo&) {
+  return kNotImplemented;
+}
 
-tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirection dir, int32 index, TBool state) {
+tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirection dir, int32 index,
+                                                      TBool state) {
   AudioBus* b = type == kAudio ? audioBus(dir, index) : nullptr;
   if (!b)
     return kInvalidArgument;
@@ -229,7 +235,8 @@ tresult SingleComponentEffect::onSetBusArrangements(const SpeakerArrangement* in
   return kResultTrue;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr) {
+tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, int32 index,
+                                                            SpeakerArrangement& arr) {
   const AudioBus* b = audioBus(dir, index);
   if (!b)
     return kInvalidArgument;
@@ -239,26 +246,48 @@ tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, in
 
 // ---- component and processor defaults
 
-tresult PLUGIN_API SingleComponentEffect::getControllerClassId(TUID) { return kNotImplemented; }
-tresult PLUGIN_API SingleComponentEffect::setIoMode(IoMode) { return kNotImplemented; }
-tresult PLUGIN_API SingleComponentEffect::setState(IBStream*) { return kNotImplemented; }
-tresult PLUGIN_API SingleComponentEffect::getState(IBStream*) { return kNotImplemented; }
+tresult PLUGIN_API SingleComponentEffect::getControllerClassId(TUID) {
+  return kNotImplemented;
+}
+tresult PLUGIN_API SingleComponentEffect::setIoMode(IoMode) {
+  return kNotImplemented;
+}
+tresult PLUGIN_API SingleComponentEffect::setState(IBStream*) {
+  return kNotImplemented;
+}
+tresult PLUGIN_API SingleComponentEffect::getState(IBStream*) {
+  return kNotImplemented;
+}
 
 tresult PLUGIN_API SingleComponentEffect::canProcessSampleSize(int32 symbolicSampleSize) {
   return symbolicSampleSize == kSample32 ? kResultTrue : kResultFalse;
 }
 
-uint32 PLUGIN_API SingleComponentEffect::getLatencySamples() { return 0; }
-uint32 PLUGIN_API SingleComponentEffect::getTailSamples() { return kNoTail; }
-uint32 PLUGIN_API SingleComponentEffect::getProcessContextRequirements() { return 0; }
+uint32 PLUGIN_API SingleComponentEffect::getLatencySamples() {
+  return 0;
+}
+uint32 PLUGIN_API SingleComponentEffect::getTailSamples() {
+  return kNoTail;
+}
+uint32 PLUGIN_API SingleComponentEffect::getProcessContextRequirements() {
+  return 0;
+}
 
 // ---- controller
 
-tresult PLUGIN_API SingleComponentEffect::setComponentState(IBStream*) { return kResultOk; }
-tresult PLUGIN_API SingleComponentEffect::setControllerState(IBStream*) { return kResultOk; }
-tresult PLUGIN_API SingleComponentEffect::getControllerState(IBStream*) { return kResultOk; }
+tresult PLUGIN_API SingleComponentEffect::setComponentState(IBStream*) {
+  return kResultOk;
+}
+tresult PLUGIN_API SingleComponentEffect::setControllerState(IBStream*) {
+  return kResultOk;
+}
+tresult PLUGIN_API SingleComponentEffect::getControllerState(IBStream*) {
+  return kResultOk;
+}
 
-int32 PLUGIN_API SingleComponentEffect::getParameterCount() { return parameters.count(); }
+int32 PLUGIN_API SingleComponentEffect::getParameterCount() {
+  return parameters.count();
+}
 
 tresult PLUGIN_API SingleComponentEffect::getParameterInfo(int32 paramIndex, ParameterInfo& info) {
   const Parameter* p = parameters.at(paramIndex);
@@ -319,7 +348,9 @@ tresult PLUGIN_API SingleComponentEffect::setComponentHandler(IComponentHandler*
   return kResultTrue;
 }
 
-IPlugView* PLUGIN_API SingleComponentEffect::createView(FIDString) { return nullptr; }
+IPlugView* PLUGIN_API SingleComponentEffect::createView(FIDString) {
+  return nullptr;
+}
 
 tresult SingleComponentEffect::beginEdit(ParamID id) {
   return mComponentHandler ? mComponentHandler->beginEdit(id) : kResultFalse;
@@ -340,12 +371,18 @@ tresult PLUGIN_API SingleComponentEffect::setKnobMode(KnobMode mode) {
   return kResultTrue;
 }
 
-tresult PLUGIN_API SingleComponentEffect::openHelp(TBool) { return kResultFalse; }
-tresult PLUGIN_API SingleComponentEffect::openAboutBox(TBool) { return kResultFalse; }
+tresult PLUGIN_API SingleComponentEffect::openHelp(TBool) {
+  return kResultFalse;
+}
+tresult PLUGIN_API SingleComponentEffect::openAboutBox(TBool) {
+  return kResultFalse;
+}
 
 // ---- units
 
-int32 PLUGIN_API SingleComponentEffect::getUnitCount() { return 1; }
+int32 PLUGIN_API SingleComponentEffect::getUnitCount() {
+  return 1;
+}
 
 tresult PLUGIN_API SingleComponentEffect::getUnitInfo(int32 unitIndex, UnitInfo& info) {
   if (unitIndex != 0)
@@ -357,30 +394,42 @@ tresult PLUGIN_API SingleComponentEffect::getUnitInfo(int32 unitIndex, UnitInfo&
   return kResultOk;
 }
 
-int32 PLUGIN_API SingleComponentEffect::getProgramListCount() { return 0; }
-tresult PLUGIN_API SingleComponentEffect::getProgramListInfo(int32, ProgramListInfo&) { return kInvalidArgument; }
-tresult PLUGIN_API SingleComponentEffect::getProgramName(ProgramListID, int32, String128) { return kInvalidArgument; }
+int32 PLUGIN_API SingleComponentEffect::getProgramListCount() {
+  return 0;
+}
+tresult PLUGIN_API SingleComponentEffect::getProgramListInfo(int32, ProgramListInfo&) {
+  return kInvalidArgument;
+}
+tresult PLUGIN_API SingleComponentEffect::getProgramName(ProgramListID, int32, String128) {
+  return kInvalidArgument;
+}
 tresult PLUGIN_API SingleComponentEffect::getProgramInfo(ProgramListID, int32, CString, String128) {
   return kInvalidArgument;
 }
-tresult PLUGIN_API SingleComponentEffect::hasProgramPitchNames(ProgramListID, int32) { return kResultFalse; }
+tresult PLUGIN_API SingleComponentEffect::hasProgramPitchNames(ProgramListID, int32) {
+  return kResultFalse;
+}
 tresult PLUGIN_API SingleComponentEffect::getProgramPitchName(ProgramListID, int32, int16, String128) {
   return kResultFalse;
 }
-UnitID PLUGIN_API SingleComponentEffect::getSelectedUnit() { return kRootUnitId; }
+UnitID PLUGIN_API SingleComponentEffect::getSelectedUnit() {
+  return kRootUnitId;
+}
 tresult PLUGIN_API SingleComponentEffect::selectUnit(UnitID unitId) {
   return unitId == kRootUnitId ? kResultTrue : kResultFalse;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getUnitByBus(MediaType type, BusDirection dir, int32 busIndex, int32,
-                                                       UnitID& unitId) {
+tresult PLUGIN_API SingleComponentEffect::getUnitByBus(MediaType type, BusDirection dir, int32 busIndex,
+                                                       int32, UnitID& unitId) {
   if (type != kAudio || !audioBus(dir, busIndex))
     return kInvalidArgument;
   unitId = kRootUnitId;
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setUnitProgramData(int32, int32, IBStream*) { return kNotImplemented; }
+tresult PLUGIN_API SingleComponentEffect::setUnitProgramData(int32, int32, IBStream*) {
+  return kNotImplemented;
+}
 
 // ---- connection, MIDI, channel context
 
@@ -403,7 +452,9 @@ tresult PLUGIN_API SingleComponentEffect::disconnect(IConnectionPoint* other) {
 }
 
 // Processor and controller share one object, so no message needs to travel.
-tresult PLUGIN_API SingleComponentEffect::notify(IMessage* message) { return message ? kResultFalse : kInvalidArgument; }
+tresult PLUGIN_API SingleComponentEffect::notify(IMessage* message) {
+  return message ? kResultFalse : kInvalidArgument;
+}
 
 tresult PLUGIN_API SingleComponentEffect::getMidiControllerAssignment(int32, int16, CtrlNumber, ParamID& id) {
   id = kNoParamId;

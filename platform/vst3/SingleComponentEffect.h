@@ -111,8 +111,8 @@ public:
   uint32 PLUGIN_API getProcessContextRequirements() override;
 
   // IMidiMapping
-  tresult PLUGIN_API getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber midiControllerNumber,
-                                                 ParamID& id) override;
+  tresult PLUGIN_API getMidiControllerAssignment(int32 busIndex, int16 channel,
+                                                 CtrlNumber midiControllerNumber, ParamID& id) override;
 
   // ChannelContext::IInfoListener
   tresult PLUGIN_API setChannelContextInfos(IAttributeList* list) override;
@@ -174,8 +174,7 @@ protected:
   virtual void onParamNormalizedSet(ParamID) {}
 
 private:
-  template <class Interface>
-  bool answer(const TUID queried, void** obj);
+  template <class Interface> bool answer(const TUID queried, void** obj);
 
   std::atomic<uint32> mRefCount{1};
   std::atomic<bool> mInitialized{false};
@@ -184,9 +183,9 @@ private:
   ProcessSetup mProcessSetup{kRealtime, kSample32, 1024, 48000.0}; // main thread, while inactive
   std::vector<AudioBus> mAudioInputs;
   std::vector<AudioBus> mAudioOutputs;
-  FUnknown* mHostContext = nullptr;             // main thread; one reference held
+  FUnknown* mHostContext = nullptr;               // main thread; one reference held
   IComponentHandler* mComponentHandler = nullptr; // main thread; one reference held
-  IConnectionPoint* mPeer = nullptr;            // main thread; one reference held
+  IConnectionPoint* mPeer = nullptr;              // main thread; one reference held
   KnobMode mKnobMode = kCircularMode;
 };
 

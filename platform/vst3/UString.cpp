@@ -13,7 +13,10 @@ char32_t NextCodePoint(const unsigned char*& p) {
   unsigned char lead = *p++;
   if (lead < 0x80)
     return lead;
-  int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
+  int extra = lead >= 0xC2 && lead <= 0xDF   ? 1
+              : lead >= 0xE0 && lead <= 0xEF ? 2
+              : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                             : -1;
   if (extra < 0)
     return kReplacement;
   char32_t cp = lead & (0x3F >> extra);
@@ -79,7 +82,8 @@ std::string Utf16ToUtf8(const TChar* text, size_t maxUnits) {
     return out;
   for (size_t i = 0; i < maxUnits && text[i]; ++i) {
     char32_t unit = text[i];
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < maxUnits && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < maxUnits && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
       AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
     } else if (unit >= 0xD800 && unit < 0xE000) {

@@ -59,7 +59,9 @@ inline constexpr SpeakerArrangement kMono = kSpeakerM;
 inline constexpr SpeakerArrangement kStereo = kSpeakerL | kSpeakerR;
 inline constexpr SpeakerArrangement k51 = 0x3F;
 
-inline constexpr int32 getChannelCount(SpeakerArrangement arr) { return __builtin_popcountll(arr); }
+inline constexpr int32 getChannelCount(SpeakerArrangement arr) {
+  return __builtin_popcountll(arr);
+}
 } // namespace SpeakerArr
 
 enum RestartFlags {

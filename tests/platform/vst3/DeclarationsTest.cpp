@@ -11,8 +11,8 @@
 #include "vst3/IInfoListener.h"
 #include "vst3/IMessage.h"
 #include "vst3/IMidiMapping.h"
-#include "vst3/IPluginFactory.h"
 #include "vst3/IPlugView.h"
+#include "vst3/IPluginFactory.h"
 #include "vst3/IUnitInfo.h"
 
 using namespace Steinberg;
@@ -21,8 +21,7 @@ using namespace Steinberg::Vst;
 namespace {
 
 // Itanium ABI: a pointer to a virtual member holds 1 + the byte offset of its table slot.
-template <class Member>
-long SlotOf(Member member) {
+template <class Member> long SlotOf(Member member) {
   struct {
     long ptr;
     long adj;
@@ -38,8 +37,9 @@ std::vector<long> Consecutive(long first, size_t n) {
   return v;
 }
 
-std::vector<unsigned> Bytes(const FUID& id) { return {id.data, id.data + 16}; }
-std::vector<unsigned> Bytes(std::initializer_list<unsigned> b) { return b; }
+std::vector<unsigned> Bytes(std::initializer_list<unsigned> b) {
+  return b;
+}
 
 } // namespace
 
@@ -48,8 +48,8 @@ TEST(Vst3Identifiers, WordsAreStoredMostSignificantByteFirst) {
   std::vector<unsigned> bytes;
   for (char c : id.data)
     bytes.push_back(static_cast<unsigned char>(c));
-  EXPECT_EQ(bytes, Bytes({0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E, 0x51, 0x6F, 0x72, 0x76, 0x45, 0x38, 0x36,
-                          0x55}));
+  EXPECT_EQ(bytes, Bytes({0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E, 0x51, 0x6F, 0x72, 0x76, 0x45, 0x38,
+                          0x36, 0x55}));
   EXPECT_EQ(std::memcmp(id.data + 8, "QorvE86U", 8), 0);
   char text[33];
   id.toString(text);
@@ -63,7 +63,7 @@ TEST(Vst3Identifiers, InterfaceIdsMatchTheirPublishedBytes) {
     const char* text;
   };
   const Case cases[] = {
-      {"FUnknown", FUnknown::iid, "00000000000000000000000000000046"},
+      {"FUnknown", FUnknown::iid, "0000000000000000C000000000000046"},
       {"IPluginBase", IPluginBase::iid, "22888DDB156E45AE8358B34808190625"},
       {"IPluginFactory", IPluginFactory::iid, "7A4D811C52114A1FAED9D2EE0B43BF9F"},
       {"IPluginFactory2", IPluginFactory2::iid, "0007B650F24B4C0BA464EDB9F00B2ABB"},
@@ -90,7 +90,8 @@ TEST(Vst3Identifiers, InterfaceIdsMatchTheirPublishedBytes) {
     c.id.toString(text);
     EXPECT_STREQ(text, c.text) << c.name;
     // Linux keeps the words' bytes in reading order, so the text is the bytes in hexadecimal.
-    EXPECT_EQ(static_cast<unsigned char>(c.id.data[0]), std::stoul(std::string(c.text, 2), nullptr, 16)) << c.name;
+    EXPECT_EQ(static_cast<unsigned char>(c.id.data[0]), std::stoul(std::string(c.text, 2), nullptr, 16))
+        << c.name;
   }
   EXPECT_TRUE(iidEqual(IComponent::iid, FUID(0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802)));
   EXPECT_FALSE(iidEqual(IComponent::iid, IEditController::iid));
@@ -105,7 +106,9 @@ TEST(Vst3Declarations, MethodsSitInTheirTableSlots) {
     long first;
   };
   const Case cases[] = {
-      {"FUnknown", {SlotOf(&FUnknown::queryInterface), SlotOf(&FUnknown::addRef), SlotOf(&FUnknown::release)}, 0},
+      {"FUnknown",
+       {SlotOf(&FUnknown::queryInterface), SlotOf(&FUnknown::addRef), SlotOf(&FUnknown::release)},
+       0},
       {"IPluginBase", {SlotOf(&IPluginBase::initialize), SlotOf(&IPluginBase::terminate)}, 3},
       {"IPluginFactory3",
        {SlotOf(&IPluginFactory3::getFactoryInfo), SlotOf(&IPluginFactory3::countClasses),
@@ -114,9 +117,10 @@ TEST(Vst3Declarations, MethodsSitInTheirTableSlots) {
         SlotOf(&IPluginFactory3::setHostContext)},
        3},
       {"IComponent",
-       {SlotOf(&IComponent::getControllerClassId), SlotOf(&IComponent::setIoMode), SlotOf(&IComponent::getBusCount),
-        SlotOf(&IComponent::getBusInfo), SlotOf(&IComponent::getRoutingInfo), SlotOf(&IComponent::activateBus),
-        SlotOf(&IComponent::setActive), SlotOf(&IComponent::setState), SlotOf(&IComponent::getState)},
+       {SlotOf(&IComponent::getControllerClassId), SlotOf(&IComponent::setIoMode),
+        SlotOf(&IComponent::getBusCount), SlotOf(&IComponent::getBusInfo),
+        SlotOf(&IComponent::getRoutingInfo), SlotOf(&IComponent::activateBus), SlotOf(&IComponent::setActive),
+        SlotOf(&IComponent::setState), SlotOf(&IComponent::getState)},
        5},
       {"IAudioProcessor",
        {SlotOf(&IAudioProcessor::setBusArrangements), SlotOf(&IAudioProcessor::getBusArrangement),
@@ -138,17 +142,20 @@ TEST(Vst3Declarations, MethodsSitInTheirTableSlots) {
         SlotOf(&IEditController2::openAboutBox)},
        3},
       {"IUnitInfo",
-       {SlotOf(&IUnitInfo::getUnitCount), SlotOf(&IUnitInfo::getUnitInfo), SlotOf(&IUnitInfo::getProgramListCount),
-        SlotOf(&IUnitInfo::getProgramListInfo), SlotOf(&IUnitInfo::getProgramName),
-        SlotOf(&IUnitInfo::getProgramInfo), SlotOf(&IUnitInfo::hasProgramPitchNames),
-        SlotOf(&IUnitInfo::getProgramPitchName), SlotOf(&IUnitInfo::getSelectedUnit),
-        SlotOf(&IUnitInfo::selectUnit), SlotOf(&IUnitInfo::getUnitByBus), SlotOf(&IUnitInfo::setUnitProgramData)},
+       {SlotOf(&IUnitInfo::getUnitCount), SlotOf(&IUnitInfo::getUnitInfo),
+        SlotOf(&IUnitInfo::getProgramListCount), SlotOf(&IUnitInfo::getProgramListInfo),
+        SlotOf(&IUnitInfo::getProgramName), SlotOf(&IUnitInfo::getProgramInfo),
+        SlotOf(&IUnitInfo::hasProgramPitchNames), SlotOf(&IUnitInfo::getProgramPitchName),
+        SlotOf(&IUnitInfo::getSelectedUnit), SlotOf(&IUnitInfo::selectUnit), SlotOf(&IUnitInfo::getUnitByBus),
+        SlotOf(&IUnitInfo::setUnitProgramData)},
        3},
       {"IConnectionPoint",
        {SlotOf(&IConnectionPoint::connect), SlotOf(&IConnectionPoint::disconnect),
         SlotOf(&IConnectionPoint::notify)},
        3},
-      {"IProcessContextRequirements", {SlotOf(&IProcessContextRequirements::getProcessContextRequirements)}, 3},
+      {"IProcessContextRequirements",
+       {SlotOf(&IProcessContextRequirements::getProcessContextRequirements)},
+       3},
       {"IMidiMapping", {SlotOf(&IMidiMapping::getMidiControllerAssignment)}, 3},
       {"IInfoListener", {SlotOf(&ChannelContext::IInfoListener::setChannelContextInfos)}, 3},
       {"IBStream",
@@ -169,20 +176,24 @@ TEST(Vst3Declarations, MethodsSitInTheirTableSlots) {
        {SlotOf(&IComponentHandler::beginEdit), SlotOf(&IComponentHandler::performEdit),
         SlotOf(&IComponentHandler::endEdit), SlotOf(&IComponentHandler::restartComponent)},
        3},
-      {"IHostApplication", {SlotOf(&IHostApplication::getName), SlotOf(&IHostApplication::createInstance)}, 3},
+      {"IHostApplication",
+       {SlotOf(&IHostApplication::getName), SlotOf(&IHostApplication::createInstance)},
+       3},
       {"IMessage",
        {SlotOf(&IMessage::getMessageID), SlotOf(&IMessage::setMessageID), SlotOf(&IMessage::getAttributes)},
        3},
       {"IAttributeList",
        {SlotOf(&IAttributeList::setInt), SlotOf(&IAttributeList::getInt), SlotOf(&IAttributeList::setFloat),
-        SlotOf(&IAttributeList::getFloat), SlotOf(&IAttributeList::setString), SlotOf(&IAttributeList::getString),
-        SlotOf(&IAttributeList::setBinary), SlotOf(&IAttributeList::getBinary)},
+        SlotOf(&IAttributeList::getFloat), SlotOf(&IAttributeList::setString),
+        SlotOf(&IAttributeList::getString), SlotOf(&IAttributeList::setBinary),
+        SlotOf(&IAttributeList::getBinary)},
        3},
       {"IPlugView",
-       {SlotOf(&IPlugView::isPlatformTypeSupported), SlotOf(&IPlugView::attached), SlotOf(&IPlugView::removed),
-        SlotOf(&IPlugView::onWheel), SlotOf(&IPlugView::onKeyDown), SlotOf(&IPlugView::onKeyUp),
-        SlotOf(&IPlugView::getSize), SlotOf(&IPlugView::onSize), SlotOf(&IPlugView::onFocus),
-        SlotOf(&IPlugView::setFrame), SlotOf(&IPlugView::canResize), SlotOf(&IPlugView::checkSizeConstraint)},
+       {SlotOf(&IPlugView::isPlatformTypeSupported), SlotOf(&IPlugView::attached),
+        SlotOf(&IPlugView::removed), SlotOf(&IPlugView::onWheel), SlotOf(&IPlugView::onKeyDown),
+        SlotOf(&IPlugView::onKeyUp), SlotOf(&IPlugView::getSize), SlotOf(&IPlugView::onSize),
+        SlotOf(&IPlugView::onFocus), SlotOf(&IPlugView::setFrame), SlotOf(&IPlugView::canResize),
+        SlotOf(&IPlugView::checkSizeConstraint)},
        3},
       {"IRunLoop",
        {SlotOf(&Linux::IRunLoop::registerEventHandler), SlotOf(&Linux::IRunLoop::unregisterEventHandler),

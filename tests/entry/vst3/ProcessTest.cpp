@@ -1,0 +1,242 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Vst3Fixture.h"
+#include "engine/Brindlewick.h"
+#include "support/Signals.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace vst3test;
+
+namespace {
+
+constexpr int kFrames = 4800;
+constexpr double kRate = 48000.0;
+
+std::vector<std::vector<double>> Signal() {
+  return {TestSignal(kFrames, 0), TestSignal(kFrames, 1)};
+}
+
+// Settings that compress the test signal hard, as normalised values by parameter index.
+std::vector<std::pair<ParamID, double>> Squeeze() {
+  return {{kPressureL, PercentNormalized(70)},
+          {kPressureR, PercentNormalized(55)},
+          {kSpeedL, PercentNormalized(60)},
+          {::kOutput, OutputDbNormalized(-3.0)}};
+}
+
+void AddAll(Vst3ParameterChanges& changes, const std::vector<std::pair<ParamID, double>>& values) {
+  for (auto [id, value] : values)
+    changes.Add(id, 0, value);
+}
+
+// The engine run directly, as the framework's standalone wrapper drives it.
+std::vector<std::vector<double>> EngineRender(const std::vector<std::vector<double>>& signal, int blockSize,
+                                              const std::vector<std::pair<ParamID, double>>& values) {
+  Brindlewick engine{iplug::PluginCreationInfo{}};
+  engine.AppStartStream(kRate, blockSize);
+  for (auto [id, value] : values)
+    engine.SetParameterNormalizedFromHost(static_cast<int>(id), value, iplug::kHost);
+  const int frames = static_cast<int>(signal[0].size());
+  std::vector<std::vector<double>> out(2, std::vector<double>(frames));
+  for (int start = 0; start < frames; start += blockSize) {
+    const int n = std::min(blockSize, frames - start);
+    const double* in[2] = {signal[0].data() + start, signal[1].data() + start};
+    double* o[2] = {out[0].data() + start, out[1].data() + start};
+    engine.AppProcess(in, 2, o, 2, n);
+  }
+  return out;
+}
+
+double Peak(const std::vector<double>& x) {
+  double peak = 0.0;
+  for (double v : x)
+    peak = std::max(peak, std::fabs(v));
+  return peak;
+}
+
+class Vst3Process : public ::testing::Test {
+protected:
+  void SetUp() override { instance = Create(&context); }
+  void TearDown() override { instance.component->terminate(); }
+
+  plughost::Vst3HostApplication context;
+  Instance instance;
+};
+
+} // namespace
+
+TEST_F(Vst3Process, SixtyFourBitOutputIsTheEnginesOwn) {
+  instance.Start(kSample64, 256, kRate);
+  Vst3ParameterChanges changes;
+  AddAll(changes, Squeeze());
+  auto ours = Render<double>(instance, Signal(), 256, &changes);
+  auto engine = EngineRender(Signal(), 256, Squeeze());
+  EXPECT_EQ(ours, engine);
+  EXPECT_LT(Peak(ours[0]), 0.8 * Peak(Signal()[0])); // and it did compress
+}
+
+TEST_F(Vst3Process, ThirtyTwoAndSixtyFourBitsAgree) {
+  // Inputs that floats hold exactly, so both runs see the same numbers.
+  auto signal = Signal();
+  for (auto& channel : signal)
+    for (double& v : channel)
+      v = static_cast<float>(v);
+  instance.Start(kSample32, 256, kRate);
+  Vst3ParameterChanges changes;
+  AddAll(changes, Squeeze());
+  // Blocks longer than the set-up size too: the host is not trusted with it.
+  auto narrow = Render<float>(instance, signal, 300, &changes);
+
+  Instance other = Create(&context);
+  other.Start(kSample64, 256, kRate);
+  Vst3ParameterChanges same;
+  AddAll(same, Squeeze());
+  auto wide = Render<double>(other, signal, 300, &same);
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < kFrames; ++i)
+      ASSERT_EQ(narrow[c][i], static_cast<float>(wide[c][i])) << c << " " << i;
+  other.component->terminate();
+}
+
+TEST_F(Vst3Process, HostBypassTurnsOnAboveOneHalf) {
+  instance.Start(kSample64, 512, kRate);
+  auto signal = Signal();
+  struct Case {
+    double value;
+    bool bypassed;
+  };
+  for (const Case& c : {Case{0.5, false}, Case{0.6, true}, Case{0.2, false}}) {
+    Vst3ParameterChanges changes;
+    AddAll(changes, Squeeze());
+    changes.Add(kHostBypassId, 0, c.value);
+    auto out = Render<double>(instance, signal, 512, &changes);
+    EXPECT_EQ(out == signal, c.bypassed) << c.value;
+  }
+}
+
+TEST_F(Vst3Process, OnlyTheLastPointOfAQueueCounts) {
+  instance.Start(kSample64, 512, kRate);
+  Vst3ParameterChanges changes;
+  changes.Add(::kOutput, 0, OutputDbNormalized(12.0));
+  changes.Add(::kOutput, 100, OutputDbNormalized(-12.0));
+  changes.Add(::kOutput, 400, OutputDbNormalized(-6.0));
+  auto out = Render<double>(instance, Signal(), 512, &changes);
+  EXPECT_EQ(out, EngineRender(Signal(), 512, {{::kOutput, OutputDbNormalized(-6.0)}}));
+}
+
+TEST_F(Vst3Process, ABlockWithoutFramesOrBuffersStillDeliversItsChanges) {
+  instance.Start(kSample32, 512, kRate);
+  ProcessData flush{};
+  flush.symbolicSampleSize = kSample32;
+  Vst3ParameterChanges changes;
+  changes.Add(kBypass, 0, 1.0); // the engine's own Bypass
+  flush.inputParameterChanges = &changes;
+  EXPECT_EQ(instance.processor->process(flush), kResultOk);
+
+  Rig<float> rig(0);
+  rig.changes.Add(::kOutput, 0, OutputDbNormalized(6.0));
+  EXPECT_EQ(instance.processor->process(rig.Data(0)), kResultOk);
+
+  auto out = Render<float>(instance, Signal(), 512);
+  auto signal = Signal();
+  for (int i = 0; i < kFrames; ++i)
+    ASSERT_EQ(out[0][i], static_cast<float>(signal[0][i])) << i;
+}
+
+TEST_F(Vst3Process, SilentOutputIsFlagged) {
+  instance.Start(kSample32, 256, kRate);
+  Rig<float> rig(256);
+  ProcessData& quiet = rig.Data();
+  rig.outputBus.silenceFlags = 0;
+  ASSERT_EQ(instance.processor->process(quiet), kResultOk);
+  EXPECT_EQ(rig.outputBus.silenceFlags, 3u);
+
+  std::fill(rig.main[1].begin(), rig.main[1].end(), 0.25f);
+  ASSERT_EQ(instance.processor->process(rig.Data()), kResultOk);
+  EXPECT_EQ(rig.outputBus.silenceFlags, 1u); // left still silent, right not
+}
+
+TEST_F(Vst3Process, LeavesItsInputsAloneAndWorksInPlace) {
+  instance.Start(kSample64, 512, kRate);
+  auto signal = Signal();
+  Rig<double> rig(512);
+  for (int c = 0; c < 2; ++c)
+    std::copy(signal[c].begin(), signal[c].begin() + 512, rig.main[c].begin());
+  const auto inputs = rig.main;
+  ASSERT_EQ(instance.processor->process(rig.Data()), kResultOk);
+  EXPECT_EQ(rig.main, inputs);
+
+  Instance inPlace = Create(&context);
+  inPlace.Start(kSample64, 512, kRate);
+  Rig<double> shared(512);
+  shared.main = inputs;
+  ProcessData& data = shared.Data();
+  shared.outputBus.channelBuffers64 = shared.inputBuses[0].channelBuffers64;
+  ASSERT_EQ(inPlace.processor->process(data), kResultOk);
+  EXPECT_EQ(shared.main, rig.out);
+  inPlace.component->terminate();
+}
+
+TEST_F(Vst3Process, TheSidechainCountsOnlyOnceTheHostSwitchesItOn) {
+  // External sidechain on, detector fed a loud sidechain: only an active aux bus may reach it.
+  auto runWith = [&](bool auxActive) {
+    Instance i = Create(&context);
+    i.component->activateBus(kAudio, kInput, 0, true);
+    i.component->activateBus(kAudio, BusDirections::kOutput, 0, true);
+    i.component->activateBus(kAudio, kInput, 1, auxActive);
+    ProcessSetup setup{kRealtime, kSample64, 512, kRate};
+    i.processor->setupProcessing(setup);
+    i.component->setActive(true);
+    Rig<double> rig(512);
+    auto quiet = testing_support::Sine(512, 300.0, kRate, 0.1);
+    for (int c = 0; c < 2; ++c) {
+      rig.main[c] = quiet;
+      rig.sidechain[c] = testing_support::Sine(512, 50.0, kRate, 1.0);
+    }
+    rig.changes.Add(kExtSidechain, 0, 1.0);
+    rig.changes.Add(kPressureL, 0, PercentNormalized(60));
+    rig.changes.Add(kPressureR, 0, PercentNormalized(60));
+    for (int block = 0; block < 4; ++block) {
+      EXPECT_EQ(i.processor->process(rig.Data()), kResultOk);
+      rig.changes.Clear();
+    }
+    i.component->terminate();
+    return Peak(rig.out[0]);
+  };
+  EXPECT_LT(runWith(true), 0.8 * runWith(false));
+}
+
+TEST_F(Vst3Process, ControllerSideSettingsDoNotReachTheEngine) {
+  instance.Start(kSample64, 512, kRate);
+  // The engine's Bypass set on the controller alone: shown, but the audio is still processed
+  // and the state still holds it off.
+  EXPECT_EQ(instance.controller->setParamNormalized(kBypass, 1.0), kResultOk);
+  EXPECT_EQ(instance.controller->getParamNormalized(kBypass), 1.0);
+  Vst3ParameterChanges changes;
+  AddAll(changes, Squeeze());
+  auto out = Render<double>(instance, Signal(), 512, &changes);
+  EXPECT_NE(out, Signal());
+  std::vector<uint8_t> state = instance.State();
+  double stored = -1.0;
+  std::memcpy(&stored, state.data() + 8 * kBypass, 8);
+  EXPECT_EQ(stored, 0.0);
+}
+
+TEST_F(Vst3Process, RunsAtTheRatesHostsUse) {
+  for (double rate : {22050.0, 96000.0, 1.0e6}) {
+    Instance at = Create(&context);
+    at.Start(kSample32, 1024, rate);
+    Vst3ParameterChanges changes;
+    AddAll(changes, Squeeze());
+    std::vector<std::vector<double>> signal = {TestSignal(8192, 0, rate), TestSignal(8192, 1, rate)};
+    auto out = Render<float>(at, signal, 1024, &changes);
+    for (const auto& channel : out)
+      for (double x : channel)
+        ASSERT_TRUE(std::isfinite(x)) << rate;
+    EXPECT_LT(Peak(out[0]), Peak(signal[0])) << rate;
+    at.component->terminate();
+  }
+}

@@ -1,0 +1,101 @@
+// The two modules carry the same engine: one WAV through each, loaded by path as hosts load
+// them, must come out as the same samples.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "AudioFile.h"
+#include "PluginLoader.h"
+#include "Render.h"
+#include "support/Signals.h"
+
+namespace {
+
+constexpr double kRate = 44100.0;
+constexpr int kFrames = 22050;
+
+struct Settings {
+  const char* name;
+  // Values whose normalised form maps back exactly, so that both interfaces hand the engine the
+  // same numbers (the VST3 one carries normalised values, the CLAP one plain values).
+  std::vector<std::pair<size_t, std::string>> texts;
+  bool sidechain;
+};
+
+const Settings kSettings[] = {
+    {"defaults", {}, false},
+    {"squeezed", {{0, "75"}, {6, "50"}, {1, "50"}, {7, "75"}, {4, "6.0"}, {24, "-6.0"}}, false},
+    {"mid/side, linked, dry/wet, no clipper",
+     {{15, "on"}, {21, "on"}, {0, "75"}, {12, "50"}, {23, "off"}},
+     false},
+    {"external sidechain", {{13, "on"}, {0, "50"}, {6, "50"}}, true},
+};
+
+std::string TempWav(const plughost::AudioData& audio, const char* stem) {
+  std::string path = std::string("/tmp/") + stem + "-" + std::to_string(getpid()) + ".wav";
+  std::string error;
+  EXPECT_TRUE(plughost::WriteAudioFile(path, audio, plughost::SampleFormat::Float32, error)) << error;
+  return path;
+}
+
+plughost::AudioData Stereo(uint32_t seed, double toneHz) {
+  plughost::AudioData audio;
+  audio.sampleRate = kRate;
+  for (int c = 0; c < 2; ++c) {
+    std::vector<double> s = testing_support::Sine(kFrames, toneHz * (1 + c), kRate, 0.6);
+    std::vector<double> n = testing_support::Noise(kFrames, 0.3, seed + c);
+    for (int i = 0; i < kFrames; ++i)
+      s[i] += n[i];
+    audio.channels.push_back(s);
+  }
+  return audio;
+}
+
+plughost::AudioData RenderThrough(const std::string& path, const Settings& settings,
+                                  const plughost::AudioData& in, const plughost::AudioData* sidechain,
+                                  bool doublePrecision, int block) {
+  std::string error;
+  std::unique_ptr<plughost::LoadedPlugin> plugin = plughost::LoadPlugin(path, "", error);
+  EXPECT_TRUE(plugin) << error;
+  plughost::AudioData out;
+  if (!plugin)
+    return out;
+  for (const auto& [index, text] : settings.texts)
+    EXPECT_TRUE(plugin->SetParameterText(index, text)) << path << " " << index << "=" << text;
+  plughost::RenderSettings render;
+  render.blockSize = block;
+  render.doublePrecision = doublePrecision;
+  EXPECT_TRUE(plughost::Render(*plugin, in, sidechain, render, out, error)) << path << ": " << error;
+  return out;
+}
+
+} // namespace
+
+TEST(SameAsClap, OneWavThroughBothModulesGivesTheSameSamples) {
+  plughost::AudioData input, sidechain;
+  std::string error;
+  const std::string inputPath = TempWav(Stereo(5, 180.0), "brindlewick-in");
+  const std::string sidechainPath = TempWav(Stereo(77, 55.0), "brindlewick-sc");
+  ASSERT_TRUE(plughost::ReadAudioFile(inputPath, input, error)) << error;
+  ASSERT_TRUE(plughost::ReadAudioFile(sidechainPath, sidechain, error)) << error;
+  unlink(inputPath.c_str());
+  unlink(sidechainPath.c_str());
+
+  for (const Settings& settings : kSettings) {
+    for (bool wide : {false, true}) {
+      for (int block : {512, 100}) {
+        const plughost::AudioData* sc = settings.sidechain ? &sidechain : nullptr;
+        plughost::AudioData vst3 = RenderThrough(BRINDLEWICK_VST3_BUNDLE, settings, input, sc, wide, block);
+        plughost::AudioData clap = RenderThrough(BRINDLEWICK_CLAP_PATH, settings, input, sc, wide, block);
+        ASSERT_EQ(vst3.channels.size(), 2u) << settings.name;
+        EXPECT_EQ(vst3.channels, clap.channels)
+            << settings.name << (wide ? ", 64-bit" : ", 32-bit") << ", blocks of " << block;
+        EXPECT_NE(vst3.channels, input.channels) << settings.name;
+      }
+    }
+  }
+}
