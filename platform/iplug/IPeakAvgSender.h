@@ -64,17 +64,8 @@ public:
     int start = 0;
     while (start < nFrames) {
       const int run = std::min(nFrames - start, mWindowSamples - mCount);
-      for (int c = 0; c < nChans; ++c) {
-        const sample* x = inputs[c] + start;
-        double peak = mWindowPeak[c], sum = mWindowSum[c];
-        for (int i = 0; i < run; ++i) {
-          const double magnitude = std::fabs(x[i]);
-          peak = std::max(peak, magnitude);
-          sum += mRMS ? magnitude * magnitude : magnitude;
-        }
-        mWindowPeak[c] = peak;
-        mWindowSum[c] = sum;
-      }
+      for (int c = 0; c < nChans; ++c)
+        Accumulate(inputs[c] + start, run, mWindowPeak[c], mWindowSum[c]);
       mCount += run;
       start += run;
       if (mCount == mWindowSamples)
@@ -95,6 +86,25 @@ public:
   double DecaySamples() const { return mDecaySamples; }
 
 private:
+  // Four partial results side by side, so the sum is not one long chain of dependent additions.
+  void Accumulate(const sample* x, int n, double& peak, double& sum) const {
+    double p[4] = {peak, 0.0, 0.0, 0.0}, s[4] = {sum, 0.0, 0.0, 0.0};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+      for (int k = 0; k < 4; ++k) {
+        const double magnitude = std::fabs(x[i + k]);
+        p[k] = std::max(p[k], magnitude);
+        s[k] += mRMS ? magnitude * magnitude : magnitude;
+      }
+    for (; i < n; ++i) {
+      const double magnitude = std::fabs(x[i]);
+      p[0] = std::max(p[0], magnitude);
+      s[0] += mRMS ? magnitude * magnitude : magnitude;
+    }
+    peak = std::max(std::max(p[0], p[1]), std::max(p[2], p[3]));
+    sum = (s[0] + s[1]) + (s[2] + s[3]);
+  }
+
   void FinishWindow(int ctrlTag, int nChans, int chanOffset) {
     Message message{ctrlTag, nChans, chanOffset, {}};
     double summedAverage = 0.0;
