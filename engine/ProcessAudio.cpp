@@ -148,6 +148,10 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
 
   bool blockClipped = false;
   for (int i = 0; i < nFrames; ++i) {
+    // The curvature sines depend on the last frame's output alone; taken first, no working
+    // value of this frame has to outlive the library calls.
+    const double curveL = CurveSineFor(compL, steadyL, steadySineL);
+    const double curveR = CurveSineFor(compR, steadyR, steadySineR);
     const double rawL = inputs[0][i], rawR = inputs[1][i];
     double audioL = rawL, audioR = rawR;
     double detL = useSidechain ? inputs[2][i] : rawL;
@@ -194,12 +198,12 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
       detR = RunHighpass(hp, detR);
     }
 
-    double gainL = ComputeGainWithCurve(detL, compL, alternate, CurveSineFor(compL, steadyL, steadySineL));
+    double gainL = ComputeGainWithCurve(detL, compL, alternate, curveL);
     if (mGRLimitOnL.load(std::memory_order_relaxed) && gainL < grFloorL)
       gainL = grFloorL;
     double outL = gainL * audioL;
 
-    double gainR = ComputeGainWithCurve(detR, compR, alternate, CurveSineFor(compR, steadyR, steadySineR));
+    double gainR = ComputeGainWithCurve(detR, compR, alternate, curveR);
     if (mGRLimitOnR.load(std::memory_order_relaxed) && gainR < grFloorR)
       gainR = grFloorR;
     double outR = gainR * audioR;
