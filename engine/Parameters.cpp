@@ -6,7 +6,7 @@ using iplug::IParam;
 
 namespace {
 
-struct ContinuousSpec {
+struct ContinuousRow {
   int index;
   const char* name;
   double defaultValue, min, max, step;
@@ -16,7 +16,7 @@ struct ContinuousSpec {
 
 // Initialisation order matters only in that it is fixed; the exponential shape is the one
 // exception to the table and is set up on its own.
-constexpr ContinuousSpec kSideAndMixParams[] = {
+constexpr ContinuousRow kSideAndMixParams[] = {
     {kPressureL, "Pressure", 0, 0, 100, 1, "%", IParam::kUnitPercentage},
     {kSpeedL, "Speed", 25, 0, 100, 1, "%", IParam::kUnitPercentage},
     {kMewinessL, "Mewiness", 100, 0, 100, 1, "%", IParam::kUnitPercentage},
@@ -32,20 +32,20 @@ constexpr ContinuousSpec kSideAndMixParams[] = {
     {kDryWet, "DryWet", 100, 0, 100, 1, "%", IParam::kUnitPercentage},
 };
 
-struct SwitchSpec {
+struct SwitchRow {
   int index;
   const char* name; // the editor's caption for the toggle, so hosts list a titled lane
   bool defaultOn;
 };
 
-constexpr SwitchSpec kSwitchesBeforeFilter[] = {
+constexpr SwitchRow kSwitchesBeforeFilter[] = {
     {kMidSide, "Mid/Side", false},
     {kSideBypassL, "Left/Mid IN", false},
     {kSideBypassR, "Right/Side IN", false},
     {kExtSidechain, "Ext. SC", false},
 };
 
-constexpr SwitchSpec kSwitchesAfterFilter[] = {
+constexpr SwitchRow kSwitchesAfterFilter[] = {
     {kLink, "Link", false},
     {kBypass, "Bypass", false},
     {kSoftClip, "Soft Clip", true},
@@ -58,23 +58,23 @@ constexpr struct {
 } kReservedNames[] = {
     {kReserved16, "Reserved 16"}, {kReserved17, "Reserved 17"}, {kReserved18, "Reserved 18"}, {kReserved25, "Reserved 25"}};
 
-void InitContinuous(iplug::IPluginBase& plugin, const ContinuousSpec& spec,
+void InitContinuous(iplug::IPluginBase& plugin, const ContinuousRow& row,
                     const IParam::Shape& shape = IParam::ShapeLinear()) {
-  plugin.GetParam(spec.index)
-      ->InitDouble(spec.name, spec.defaultValue, spec.min, spec.max, spec.step, spec.label, IParam::kFlagsNone, "",
-                   shape, spec.unit);
+  plugin.GetParam(row.index)
+      ->InitDouble(row.name, row.defaultValue, row.min, row.max, row.step, row.label, IParam::kFlagsNone, "",
+                   shape, row.unit);
 }
 
 void InitSwitches(iplug::IPluginBase& plugin, const auto& switches) {
-  for (const SwitchSpec& spec : switches)
-    plugin.GetParam(spec.index)->InitBool(spec.name, spec.defaultOn, "", IParam::kFlagsNone, "", "off", "on");
+  for (const SwitchRow& row : switches)
+    plugin.GetParam(row.index)->InitBool(row.name, row.defaultOn, "", IParam::kFlagsNone, "", "off", "on");
 }
 
 } // namespace
 
 void InitParameters(iplug::IPluginBase& plugin) {
-  for (const ContinuousSpec& spec : kSideAndMixParams)
-    InitContinuous(plugin, spec);
+  for (const ContinuousRow& row : kSideAndMixParams)
+    InitContinuous(plugin, row);
   InitSwitches(plugin, kSwitchesBeforeFilter);
   InitContinuous(plugin, {kSidechainHP, "Highpass SC", 30, 30, 666, 1, "Hz", IParam::kUnitFrequency},
                  IParam::ShapeExp());
