@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,7 +72,9 @@ void FloorBench(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * frames);
 }
 
-double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Min(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
 
 // Collects the fastest repetition's time per frame of every benchmark (the least disturbed by
 // other work on the machine) and prints the ratios against the floor at the end.
@@ -107,7 +109,8 @@ private:
 
 int main(int argc, char** argv) {
   for (const Setting& setting : kSettings)
-    benchmark::RegisterBenchmark((std::string("ProcessAudio/") + setting.name).c_str(), ProcessAudioBench, setting)
+    benchmark::RegisterBenchmark((std::string("ProcessAudio/") + setting.name).c_str(), ProcessAudioBench,
+                                 setting)
         ->Arg(64)
         ->Arg(512)
         ->Repetitions(9)

@@ -35,7 +35,9 @@ public:
   }
   void OnReset() override { ResetForStream(); }
   void OnActivate(bool) override { ResetForStream(); }
-  void OnParamChange(int paramIdx, iplug::EParamSource source) override { HandleParamChange(paramIdx, source); }
+  void OnParamChange(int paramIdx, iplug::EParamSource source) override {
+    HandleParamChange(paramIdx, source);
+  }
   void OnIdle() override {
     ForwardMeters();
     CarryOutEditorRefresh();

@@ -20,8 +20,16 @@ void Brindlewick::HandleParamChange(int paramIdx, EParamSource source) {
   auto requestDspReset = [this] { mPendingDspReset.store(true, std::memory_order_release); };
 
   switch (paramIdx) {
-  case kPressureL: case kSpeedL: case kMewinessL: case kPawClawL: case kMakeupL:
-  case kPressureR: case kSpeedR: case kMewinessR: case kPawClawR: case kMakeupR: {
+  case kPressureL:
+  case kSpeedL:
+  case kMewinessL:
+  case kPawClawL:
+  case kMakeupL:
+  case kPressureR:
+  case kSpeedR:
+  case kMewinessR:
+  case kPawClawR:
+  case kMakeupR: {
     if (linked && !recall) {
       const int twin = paramIdx < kPressureR ? paramIdx + kTwinOffset : paramIdx - kTwinOffset;
       GetParam(twin)->Set(value);

@@ -55,14 +55,15 @@ constexpr SwitchRow kSwitchesAfterFilter[] = {
 constexpr struct {
   int index;
   const char* name;
-} kReservedNames[] = {
-    {kReserved16, "Reserved 16"}, {kReserved17, "Reserved 17"}, {kReserved18, "Reserved 18"}, {kReserved25, "Reserved 25"}};
+} kReservedNames[] = {{kReserved16, "Reserved 16"},
+                      {kReserved17, "Reserved 17"},
+                      {kReserved18, "Reserved 18"},
+                      {kReserved25, "Reserved 25"}};
 
 void InitContinuous(iplug::IPluginBase& plugin, const ContinuousRow& row,
                     const IParam::Shape& shape = IParam::ShapeLinear()) {
-  plugin.GetParam(row.index)
-      ->InitDouble(row.name, row.defaultValue, row.min, row.max, row.step, row.label, IParam::kFlagsNone, "",
-                   shape, row.unit);
+  plugin.GetParam(row.index)->InitDouble(row.name, row.defaultValue, row.min, row.max, row.step, row.label,
+                                         IParam::kFlagsNone, "", shape, row.unit);
 }
 
 void InitSwitches(iplug::IPluginBase& plugin, const auto& switches) {

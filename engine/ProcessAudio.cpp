@@ -62,7 +62,9 @@ inline double CurveSineFor(const CompressorSide& side, bool steady, double stead
   return steady && std::isfinite(side.slew) ? steadySine : CurveSine(side);
 }
 
-bool Overlaps(const sample* a, const sample* b, int nFrames) { return a < b + nFrames && b < a + nFrames; }
+bool Overlaps(const sample* a, const sample* b, int nFrames) {
+  return a < b + nFrames && b < a + nFrames;
+}
 
 } // namespace
 
@@ -88,7 +90,8 @@ void Brindlewick::ProcessAudio(sample** inputs, sample** outputs, int nFrames) {
 void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   for (int c = 0; c < 4; ++c)
     mInputConnected[c] = IsChannelConnected(iplug::kInput, c);
-  const bool useSidechain = mExtSidechain.load(std::memory_order_relaxed) && mInputConnected[2] && mInputConnected[3];
+  const bool useSidechain =
+      mExtSidechain.load(std::memory_order_relaxed) && mInputConnected[2] && mInputConnected[3];
 
   // The input meter measures the block's input even where the host processes in place.
   const sample* meterInputs[2] = {inputs[0], inputs[1]};
@@ -112,16 +115,20 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   const double sampleRate = GetSampleRate();
   const double minGain = std::exp(-2.7631021115928);
   const double rateScale = sampleRate * 2.2675736961451248e-05;
-  SetSideQuantities(mCompL, value(kPressureL), value(kSpeedL), value(kMewinessL), value(kPawClawL), rateScale);
-  SetSideQuantities(mCompR, value(kPressureR), value(kSpeedR), value(kMewinessR), value(kPawClawR), rateScale);
+  SetSideQuantities(mCompL, value(kPressureL), value(kSpeedL), value(kMewinessL), value(kPawClawL),
+                    rateScale);
+  SetSideQuantities(mCompR, value(kPressureR), value(kSpeedR), value(kMewinessR), value(kPawClawR),
+                    rateScale);
   const double invThresholdL = 1.0 / mCompL.threshold;
   const double invThresholdR = 1.0 / mCompR.threshold;
   const double makeupL = std::exp(value(kMakeupL) * kDbToLog);
   const double makeupR = std::exp(value(kMakeupR) * kDbToLog);
   const double wet = value(kDryWet) / 100.0;
   const double dry = 1.0 - wet;
-  const double grFloorL = mGRLimitOnL.load(std::memory_order_relaxed) ? 1.0 / std::exp(value(kGRLimitL) * kDbToLog) : minGain;
-  const double grFloorR = mGRLimitOnR.load(std::memory_order_relaxed) ? 1.0 / std::exp(value(kGRLimitR) * kDbToLog) : minGain;
+  const double grFloorL =
+      mGRLimitOnL.load(std::memory_order_relaxed) ? 1.0 / std::exp(value(kGRLimitL) * kDbToLog) : minGain;
+  const double grFloorR =
+      mGRLimitOnR.load(std::memory_order_relaxed) ? 1.0 / std::exp(value(kGRLimitR) * kDbToLog) : minGain;
   const bool midSide = value(kMidSide) != 0.0;
   SetLowpassCoefficients(mDetectorLowpass, sampleRate);
   SetLowpassCoefficients(mOutputLowpass, sampleRate);

@@ -44,8 +44,12 @@ bool Brindlewick::DspStateIsFinite() const {
         return false;
     return true;
   };
-  auto sideFinite = [&](const CompressorSide& s) { return finite({s.speedA, s.speedB, s.gainA, s.gainB, s.slew}); };
-  auto lowpassFinite = [&](const FixedLowpass& f) { return finite({f.stateL1, f.stateL2, f.stateR1, f.stateR2}); };
+  auto sideFinite = [&](const CompressorSide& s) {
+    return finite({s.speedA, s.speedB, s.gainA, s.gainB, s.slew});
+  };
+  auto lowpassFinite = [&](const FixedLowpass& f) {
+    return finite({f.stateL1, f.stateL2, f.stateR1, f.stateR2});
+  };
   return sideFinite(mCompL) && sideFinite(mCompR) && finite({mClipL.held, mClipR.held}) &&
          lowpassFinite(mDetectorLowpass) && lowpassFinite(mOutputLowpass) &&
          finite({mSidechainHighpass.ic1eq, mSidechainHighpass.ic2eq});

@@ -13,8 +13,12 @@ struct IOConfig {
 
   int InputChannels() const;
   int OutputChannels() const;
-  int InputBusChannels(int bus) const { return bus < static_cast<int>(inputBuses.size()) ? inputBuses[bus] : 0; }
-  int OutputBusChannels(int bus) const { return bus < static_cast<int>(outputBuses.size()) ? outputBuses[bus] : 0; }
+  int InputBusChannels(int bus) const {
+    return bus < static_cast<int>(inputBuses.size()) ? inputBuses[bus] : 0;
+  }
+  int OutputBusChannels(int bus) const {
+    return bus < static_cast<int>(outputBuses.size()) ? outputBuses[bus] : 0;
+  }
 };
 
 // Parses "1-1 1.1-1 2.2-2": configurations separated by blanks, each "inputs-outputs", buses

@@ -20,7 +20,8 @@ public:
   // Main thread. Sets the control carrying ctrlTag to a normalised value.
   virtual void SendControlValueFromDelegate(int /*ctrlTag*/, double /*normalizedValue*/) {}
   // Main thread. Hands data to the control carrying ctrlTag.
-  virtual void SendControlMsgFromDelegate(int /*ctrlTag*/, int /*msgTag*/, int /*dataSize*/, const void* /*data*/) {}
+  virtual void SendControlMsgFromDelegate(int /*ctrlTag*/, int /*msgTag*/, int /*dataSize*/,
+                                          const void* /*data*/) {}
   // Main thread. Sets every control bound to a parameter to that parameter's current value.
   virtual void SendCurrentParamValuesFromDelegate() {}
 

@@ -8,7 +8,9 @@ namespace iplug {
 
 namespace {
 
-double Clamp01(double x) { return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x); }
+double Clamp01(double x) {
+  return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x);
+}
 
 int DecimalPlacesOf(double step) {
   int places = 0;
@@ -75,7 +77,8 @@ void IParam::InitCommon(EParamType type, const char* name, double defaultValue, 
 }
 
 void IParam::InitDouble(const char* name, double defaultValue, double min, double max, double step,
-                        const char* label, int flags, const char* group, const Shape& shape, EParamUnit unit) {
+                        const char* label, int flags, const char* group, const Shape& shape,
+                        EParamUnit unit) {
   InitCommon(kTypeDouble, name, defaultValue, min, max, step, label, flags, group, shape, unit);
 }
 
@@ -104,13 +107,17 @@ double IParam::Constrain(double value) const {
   return value < mMin ? mMin : (value > mMax ? mMax : value);
 }
 
-double IParam::ToNormalized(double value) const { return Clamp01(mShape->ValueToNormalized(Constrain(value), *this)); }
+double IParam::ToNormalized(double value) const {
+  return Clamp01(mShape->ValueToNormalized(Constrain(value), *this));
+}
 
 double IParam::FromNormalized(double normalized) const {
   return Constrain(mShape->NormalizedToValue(normalized, *this));
 }
 
-void IParam::SetDisplayText(double value, const char* text) { mDisplayTexts.emplace_back(value, text ? text : ""); }
+void IParam::SetDisplayText(double value, const char* text) {
+  mDisplayTexts.emplace_back(value, text ? text : "");
+}
 
 const char* IParam::GetDisplayTextAtIdx(int idx, double* value) const {
   if (idx < 0 || idx >= NDisplayTexts())
@@ -134,7 +141,8 @@ std::string IParam::GetDisplayText(double value) const {
     long long whole = std::fabs(rounded) < 9.0e18 ? static_cast<long long>(rounded) : 0;
     result = std::to_chars(buffer, buffer + sizeof(buffer), whole);
   } else {
-    result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, mDisplayPrecision);
+    result =
+        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, mDisplayPrecision);
   }
   std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
   DropNegativeZero(text);

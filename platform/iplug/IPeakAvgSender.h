@@ -17,8 +17,7 @@ struct PeakAvg {
 };
 
 // One measuring window of a meter, as queued for the editor: 28 bytes for two channels.
-template <int MAXNC>
-struct PeakAvgMessage {
+template <int MAXNC> struct PeakAvgMessage {
   int32_t ctrlTag;
   int32_t nChans;
   int32_t chanOffset;
@@ -30,13 +29,13 @@ static_assert(sizeof(PeakAvgMessage<2>) == 28);
 // queues one message per window for the main thread. A window is queued only while the
 // summed average of the window before it lies above the minimum threshold, so silence stops
 // the flow after one last message. A full queue drops the new message.
-template <int MAXNC = 2, size_t QUEUE_SIZE = 64>
-class IPeakAvgSender {
+template <int MAXNC = 2, size_t QUEUE_SIZE = 64> class IPeakAvgSender {
 public:
   using Message = PeakAvgMessage<MAXNC>;
 
   explicit IPeakAvgSender(double minThresholdDb = -90.0, bool rms = true, double windowSizeMs = 5.0,
-                          double attackTimeMs = 1.0, double decayTimeMs = 100.0, double peakHoldTimeMs = 500.0)
+                          double attackTimeMs = 1.0, double decayTimeMs = 100.0,
+                          double peakHoldTimeMs = 500.0)
       : mThresholdAmp(std::pow(10.0, minThresholdDb / 20.0)), mRMS(rms), mWindowMs(windowSizeMs),
         mAttackMs(attackTimeMs), mDecayMs(decayTimeMs), mHoldMs(peakHoldTimeMs) {
     Reset(48000.0);
@@ -59,7 +58,8 @@ public:
   }
 
   // Audio thread. Reads the first min(nChans, MAXNC) channels of inputs.
-  void ProcessBlock(const sample* const* inputs, int nFrames, int ctrlTag, int nChans = MAXNC, int chanOffset = 0) {
+  void ProcessBlock(const sample* const* inputs, int nFrames, int ctrlTag, int nChans = MAXNC,
+                    int chanOffset = 0) {
     nChans = std::clamp(nChans, 0, MAXNC);
     int start = 0;
     while (start < nFrames) {

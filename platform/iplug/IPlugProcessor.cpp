@@ -41,8 +41,8 @@ void IPlugProcessor::SetBlockSize(int maxFrames) {
 }
 
 template <typename T>
-void IPlugProcessor::ProcessPiece(const T* const* inputs, int nInputs, T* const* outputs, int nOutputs, int offset,
-                                  int nFrames) {
+void IPlugProcessor::ProcessPiece(const T* const* inputs, int nInputs, T* const* outputs, int nOutputs,
+                                  int offset, int nFrames) {
   constexpr bool kWide = std::is_same_v<T, double>;
   sample* in[kMaxInputChannels];
   sample* out[kMaxOutputChannels];
@@ -91,13 +91,13 @@ void IPlugProcessor::ProcessInPieces(const T* const* inputs, int nInputs, T* con
   } while (offset < nFrames);
 }
 
-void IPlugProcessor::ProcessBuffers(const double* const* inputs, int nInputs, double* const* outputs, int nOutputs,
-                                    int nFrames) {
+void IPlugProcessor::ProcessBuffers(const double* const* inputs, int nInputs, double* const* outputs,
+                                    int nOutputs, int nFrames) {
   ProcessInPieces(inputs, nInputs, outputs, nOutputs, nFrames);
 }
 
-void IPlugProcessor::ProcessBuffers(const float* const* inputs, int nInputs, float* const* outputs, int nOutputs,
-                                    int nFrames) {
+void IPlugProcessor::ProcessBuffers(const float* const* inputs, int nInputs, float* const* outputs,
+                                    int nOutputs, int nFrames) {
   ProcessInPieces(inputs, nInputs, outputs, nOutputs, nFrames);
 }
 

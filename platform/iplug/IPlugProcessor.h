@@ -39,24 +39,27 @@ public:
   // Wrapper side, audio thread. Null entries and channels at or beyond the given counts count
   // as not connected. Blocks longer than our buffers run in consecutive pieces. A block of no
   // frames still reaches the block hook; a negative count is taken as none.
-  void ProcessBuffers(const double* const* inputs, int nInputs, double* const* outputs, int nOutputs, int nFrames);
-  void ProcessBuffers(const float* const* inputs, int nInputs, float* const* outputs, int nOutputs, int nFrames);
+  void ProcessBuffers(const double* const* inputs, int nInputs, double* const* outputs, int nOutputs,
+                      int nFrames);
+  void ProcessBuffers(const float* const* inputs, int nInputs, float* const* outputs, int nOutputs,
+                      int nFrames);
 
 private:
   template <typename T>
   void ProcessInPieces(const T* const* inputs, int nInputs, T* const* outputs, int nOutputs, int nFrames);
   template <typename T>
-  void ProcessPiece(const T* const* inputs, int nInputs, T* const* outputs, int nOutputs, int offset, int nFrames);
+  void ProcessPiece(const T* const* inputs, int nInputs, T* const* outputs, int nOutputs, int offset,
+                    int nFrames);
 
   std::vector<IOConfig> mIOConfigs;
   std::atomic<double> mSampleRate{48000.0};
-  int mBlockSize = 512;     // main thread, while stopped
-  int mBufferFrames = 0;    // capacity of the buffers below
-  std::vector<double> mSilence;                                      // never written after sizing
-  std::array<std::vector<double>, kMaxInputChannels> mInputCopies;   // 32-bit inputs widened
+  int mBlockSize = 512;                                               // main thread, while stopped
+  int mBufferFrames = 0;                                              // capacity of the buffers below
+  std::vector<double> mSilence;                                       // never written after sizing
+  std::array<std::vector<double>, kMaxInputChannels> mInputCopies;    // 32-bit inputs widened
   std::array<std::vector<double>, kMaxOutputChannels> mOutputBuffers; // sinks and 32-bit outputs
-  std::array<bool, kMaxInputChannels> mInputConnected{};             // audio thread
-  std::array<bool, kMaxOutputChannels> mOutputConnected{};           // audio thread
+  std::array<bool, kMaxInputChannels> mInputConnected{};              // audio thread
+  std::array<bool, kMaxOutputChannels> mOutputConnected{};            // audio thread
 };
 
 } // namespace iplug

@@ -8,8 +8,7 @@ namespace iplug {
 
 // Lock-free queue for exactly one producer thread and one consumer thread. Fixed capacity;
 // a push into a full queue fails and leaves the queue as it was.
-template <typename T, size_t Capacity>
-class IPlugQueue {
+template <typename T, size_t Capacity> class IPlugQueue {
 public:
   bool Push(const T& item) {
     size_t head = mHead.load(std::memory_order_relaxed);

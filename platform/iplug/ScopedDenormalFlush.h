@@ -11,8 +11,12 @@ namespace iplug {
 class ScopedDenormalFlush {
 public:
 #if defined(__SSE__) || defined(__x86_64__)
-  ScopedDenormalFlush() : mSaved(_mm_getcsr()) { _mm_setcsr(mSaved | kFlushZero | kDenormalsZero); }
-  ~ScopedDenormalFlush() { _mm_setcsr(mSaved); }
+  ScopedDenormalFlush() : mSaved(_mm_getcsr()) {
+    _mm_setcsr(mSaved | kFlushZero | kDenormalsZero);
+  }
+  ~ScopedDenormalFlush() {
+    _mm_setcsr(mSaved);
+  }
 
 private:
   static constexpr unsigned kFlushZero = 0x8000;

@@ -20,7 +20,9 @@ public:
     Forget();
   }
 
-  void SendControlValueFromDelegate(int ctrlTag, double value) override { lamps.emplace_back(ctrlTag, value); }
+  void SendControlValueFromDelegate(int ctrlTag, double value) override {
+    lamps.emplace_back(ctrlTag, value);
+  }
   void SendControlMsgFromDelegate(int ctrlTag, int, int size, const void* data) override {
     Message m;
     std::memcpy(&m, data, size < int(sizeof(m)) ? size : sizeof(m));

@@ -13,7 +13,9 @@ void Settle(TestPlugin& plugin) {
   plugin.Forget();
 }
 
-double Value(TestPlugin& plugin, int paramIdx) { return plugin.GetParam(paramIdx)->Value(); }
+double Value(TestPlugin& plugin, int paramIdx) {
+  return plugin.GetParam(paramIdx)->Value();
+}
 
 } // namespace
 
@@ -21,16 +23,17 @@ TEST(ParamChange, OnlySignalPathSwitchesRequestADspReset) {
   const struct {
     int param;
     double value;
-  } changes[] = {{kPressureL, 40}, {kSpeedR, 80},     {kMewinessL, 3},   {kPawClawR, 9},   {kMakeupL, 2},
+  } changes[] = {{kPressureL, 40}, {kSpeedR, 80},     {kMewinessL, 3},    {kPawClawR, 9},     {kMakeupL, 2},
                  {kGRLimitR, 4},   {kDryWet, 50},     {kExtSidechain, 1}, {kSidechainHP, 90}, {kMidSide, 1},
-                 {kReserved16, 1}, {kSideBypassL, 1}, {kSideBypassR, 1}, {kLink, 1},       {kBypass, 1},
+                 {kReserved16, 1}, {kSideBypassL, 1}, {kSideBypassR, 1},  {kLink, 1},         {kBypass, 1},
                  {kSoftClip, 0},   {kOutput, -3},     {kReserved25, 1}};
   for (auto c : changes) {
     SCOPED_TRACE(c.param);
     TestPlugin plugin;
     Settle(plugin);
     plugin.Change(c.param, c.value);
-    const bool resets = c.param == kExtSidechain || c.param == kMidSide || c.param == kLink || c.param == kBypass;
+    const bool resets =
+        c.param == kExtSidechain || c.param == kMidSide || c.param == kLink || c.param == kBypass;
     EXPECT_EQ(plugin.DspResetPending(), resets);
   }
 }
@@ -43,12 +46,18 @@ TEST(ParamChange, FlagsFollowTheirParametersWithExactThresholds) {
     const std::atomic<bool>& flag;
     bool expected;
   } cases[] = {
-      {kGRLimitL, 0.0, plugin.mGRLimitOnL, false},   {kGRLimitL, 0.1, plugin.mGRLimitOnL, true},
-      {kGRLimitR, 0.1, plugin.mGRLimitOnR, true},    {kGRLimitR, 0.0, plugin.mGRLimitOnR, false},
-      {kSidechainHP, 30, plugin.mSidechainHPOn, false}, {kSidechainHP, 31, plugin.mSidechainHPOn, true},
-      {kSideBypassL, 1, plugin.mLeftActive, false},  {kSideBypassL, 0, plugin.mLeftActive, true},
-      {kSideBypassR, 1, plugin.mRightActive, false}, {kExtSidechain, 1, plugin.mExtSidechain, true},
-      {kBypass, 1, plugin.mBypassed, true},          {kSoftClip, 0, plugin.mSoftClipOn, false},
+      {kGRLimitL, 0.0, plugin.mGRLimitOnL, false},
+      {kGRLimitL, 0.1, plugin.mGRLimitOnL, true},
+      {kGRLimitR, 0.1, plugin.mGRLimitOnR, true},
+      {kGRLimitR, 0.0, plugin.mGRLimitOnR, false},
+      {kSidechainHP, 30, plugin.mSidechainHPOn, false},
+      {kSidechainHP, 31, plugin.mSidechainHPOn, true},
+      {kSideBypassL, 1, plugin.mLeftActive, false},
+      {kSideBypassL, 0, plugin.mLeftActive, true},
+      {kSideBypassR, 1, plugin.mRightActive, false},
+      {kExtSidechain, 1, plugin.mExtSidechain, true},
+      {kBypass, 1, plugin.mBypassed, true},
+      {kSoftClip, 0, plugin.mSoftClipOn, false},
   };
   for (const auto& c : cases) {
     plugin.Change(c.param, c.value);
@@ -125,9 +134,9 @@ TEST(ParamChange, LampsShowTheEngineState) {
   plugin.Forget();
   plugin.UpdateIndicators();
   const std::pair<int, double> expected[] = {
-      {kTagSoftClipLED, 1}, {kTagClipLED, 0},       {kTagBypassLED, 0},      {kTagLinkLED, 1},
+      {kTagSoftClipLED, 1},     {kTagClipLED, 0},    {kTagBypassLED, 0},     {kTagLinkLED, 1},
       {kTagExtSidechainLED, 0}, {kTagMidSideLED, 1}, {kTagLeftActiveLED, 1}, {kTagRightActiveLED, 0},
-      {kTagGRLimitLEDL, 1}, {kTagGRLimitLEDR, 1}};
+      {kTagGRLimitLEDL, 1},     {kTagGRLimitLEDR, 1}};
   ASSERT_EQ(plugin.lamps.size(), 10u);
   for (int i = 0; i < 10; ++i)
     EXPECT_EQ(plugin.lamps[i], expected[i]) << i;

@@ -52,11 +52,25 @@ TEST(StateChunk, FreshInstanceWritesTheDefaults) {
   for (int offset = 0; offset < 208; offset += 8) {
     double expected = 0;
     switch (offset) {
-    case 8: case 56: expected = 25; break;
-    case 16: case 64: case 96: expected = 100; break;
-    case 24: case 72: expected = 50; break;
-    case 112: expected = 30; break;
-    case 184: expected = 1; break;
+    case 8:
+    case 56:
+      expected = 25;
+      break;
+    case 16:
+    case 64:
+    case 96:
+      expected = 100;
+      break;
+    case 24:
+    case 72:
+      expected = 50;
+      break;
+    case 112:
+      expected = 30;
+      break;
+    case 184:
+      expected = 1;
+      break;
     }
     EXPECT_EQ(DoubleAt(chunk, offset), expected) << offset;
   }
@@ -93,10 +107,10 @@ TEST(StateChunk, ReaderCases) {
   const std::vector<double> stored = Changed();
   const struct {
     const char* name;
-    int bytes;     // how much of the 208-byte chunk (+ extra) the data holds
+    int bytes; // how much of the 208-byte chunk (+ extra) the data holds
     int startPos;
     int expectedPos;
-    int lastRead;  // parameters below this index come from the data
+    int lastRead; // parameters below this index come from the data
   } cases[] = {
       {"full", 208, 0, 208, 26},
       {"vst3 form", 212, 0, 208, 26},

@@ -31,8 +31,12 @@ void Free(void* p) {
 
 } // namespace
 
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
+void* operator new(size_t size) {
+  return Allocate(size);
+}
+void* operator new[](size_t size) {
+  return Allocate(size);
+}
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
   try {
     return Allocate(size);
@@ -47,10 +51,18 @@ void* operator new[](size_t size, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, size_t) noexcept { Free(p); }
-void operator delete[](void* p, size_t) noexcept { Free(p); }
+void operator delete(void* p) noexcept {
+  Free(p);
+}
+void operator delete[](void* p) noexcept {
+  Free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  Free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  Free(p);
+}
 
 namespace testing_support {
 
@@ -58,11 +70,21 @@ AllocationGuard::AllocationGuard() {
   if (tGuardDepth++ == 0)
     tGuardedCount = 0;
 }
-AllocationGuard::~AllocationGuard() { --tGuardDepth; }
-size_t AllocationGuard::Count() const { return tGuardedCount; }
+AllocationGuard::~AllocationGuard() {
+  --tGuardDepth;
+}
+size_t AllocationGuard::Count() const {
+  return tGuardedCount;
+}
 
-void FailAllocationAfter(size_t n) { tFailCountdown = n; }
-size_t LiveAllocations() { return static_cast<size_t>(tLive); }
-void ResetLiveAllocations() { tLive = 0; }
+void FailAllocationAfter(size_t n) {
+  tFailCountdown = n;
+}
+size_t LiveAllocations() {
+  return static_cast<size_t>(tLive);
+}
+void ResetLiveAllocations() {
+  tLive = 0;
+}
 
 } // namespace testing_support

@@ -7,7 +7,8 @@
 namespace testing_support {
 
 // Deterministic test signals.
-std::vector<double> Sine(int frames, double frequencyHz, double sampleRate, double amplitude, double phase = 0.0);
+std::vector<double> Sine(int frames, double frequencyHz, double sampleRate, double amplitude,
+                         double phase = 0.0);
 std::vector<double> Noise(int frames, double amplitude, uint32_t seed);
 
 // Four input channels and two output channels of one block, as the engine takes them.

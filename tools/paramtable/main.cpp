@@ -5,7 +5,8 @@
 
 int main() {
   Brindlewick plugin(iplug::PluginCreationInfo{});
-  std::printf("%-5s %-14s %10s %10s %10s %6s  %s\n", "index", "name", "default", "min", "max", "label", "default text");
+  std::printf("%-5s %-14s %10s %10s %10s %6s  %s\n", "index", "name", "default", "min", "max", "label",
+              "default text");
   for (int i = 0; i < plugin.NParams(); ++i) {
     const iplug::IParam& p = *plugin.GetParam(i);
     std::printf("%-5d %-14s %10g %10g %10g %6s  %s\n", i, p.GetName(), p.GetDefault(), p.GetMin(), p.GetMax(),

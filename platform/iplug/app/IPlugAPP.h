@@ -27,7 +27,8 @@ public:
   // start then sets the stream's rate and block size and resets the processor.
   void AppStartStream(double sampleRate, int maxBlockSize);
   // Audio callback thread.
-  void AppProcess(const double* const* inputs, int nInputs, double* const* outputs, int nOutputs, int nFrames) {
+  void AppProcess(const double* const* inputs, int nInputs, double* const* outputs, int nOutputs,
+                  int nFrames) {
     ProcessBuffers(inputs, nInputs, outputs, nOutputs, nFrames);
   }
   // Window thread.

@@ -9,9 +9,7 @@ using iplug::IParam;
 TEST(IParam, SteppedValuesRoundHalfAwayFromZeroThenClamp) {
   IParam p;
   p.InitBool("Switch", false);
-  const struct {
-    double in, out;
-  } cases[] = {{0.4, 0.0}, {0.5, 1.0}, {0.7, 1.0}, {-3.0, 0.0}, {7.0, 1.0}};
+  const struct { double in, out; } cases[] = {{0.4, 0.0}, {0.5, 1.0}, {0.7, 1.0}, {-3.0, 0.0}, {7.0, 1.0}};
   for (auto c : cases)
     EXPECT_EQ(p.Constrain(c.in), c.out) << c.in;
 }
@@ -70,8 +68,8 @@ TEST(IParam, DisplayTexts) {
     const IParam& p;
     double v;
     const char* text;
-  } cases[] = {{whole, 25, "25"},   {whole, 0, "0"},         {whole, 24.5, "25"},  {tenths, 3, "3.0"},
-               {tenths, 12, "12.0"}, {tenths, -0.0, "0.0"},  {tenths, -0.04, "0.0"}, {tenths, -11.96, "-12.0"},
+  } cases[] = {{whole, 25, "25"},    {whole, 0, "0"},       {whole, 24.5, "25"},    {tenths, 3, "3.0"},
+               {tenths, 12, "12.0"}, {tenths, -0.0, "0.0"}, {tenths, -0.04, "0.0"}, {tenths, -11.96, "-12.0"},
                {onOff, 0, "off"},    {onOff, 1, "on"}};
   for (const auto& c : cases)
     EXPECT_EQ(c.p.GetDisplayText(c.v), c.text) << c.v;

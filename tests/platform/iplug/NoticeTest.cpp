@@ -13,12 +13,15 @@ constexpr iplug::Config kConfig{.paramCount = 4, .presetCount = 1, .channelIOs =
 // A plug-in that records every notice it receives.
 class RecordingPlugin : public iplug::IPlugAPP {
 public:
-  RecordingPlugin() : IPlugAPP(iplug::PluginCreationInfo{}, kConfig) {
+  explicit RecordingPlugin(iplug::IPlugAPPHost* host = nullptr)
+      : IPlugAPP(iplug::PluginCreationInfo{host}, kConfig) {
     for (int i = 0; i < NParams(); ++i)
       GetParam(i)->InitDouble("p", 0, 0, 10, 0.5);
   }
   void ProcessBlock(iplug::sample**, iplug::sample**, int) override {}
-  void OnParamChange(int paramIdx, iplug::EParamSource source) override { notices.emplace_back(paramIdx, source); }
+  void OnParamChange(int paramIdx, iplug::EParamSource source) override {
+    notices.emplace_back(paramIdx, source);
+  }
   std::vector<std::pair<int, iplug::EParamSource>> notices;
 };
 
@@ -51,7 +54,9 @@ TEST(ParameterNotices, HostChangesAreStoredThenAnnouncedAndBadOnesIgnored) {
 }
 
 TEST(ParameterNotices, FirstStreamStartAnnouncesOnce) {
-  RecordingPlugin plugin;
+  iplug::IPlugAPPHost shell;
+  RecordingPlugin plugin(&shell);
+  EXPECT_EQ(plugin.GetAppHost(), &shell);
   plugin.AppStartStream(44100, 256);
   plugin.AppStartStream(48000, 256);
   EXPECT_EQ(plugin.notices.size(), 4u);
