@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <type_traits>
 
 #include "iplug/ScopedDenormalFlush.h"
@@ -11,6 +12,8 @@ namespace iplug {
 IPlugProcessor::IPlugProcessor(const Config& config)
     : mIOConfigs(ParseChannelIO(config.channelIOs ? config.channelIOs : "")) {
   SetBlockSize(mBlockSize);
+  if (mBufferFrames == 0)
+    throw std::bad_alloc();
 }
 
 bool IPlugProcessor::IsChannelConnected(ERoute direction, int channel) const {
@@ -30,14 +33,25 @@ void IPlugProcessor::SetBlockSize(int maxFrames) {
   if (maxFrames <= 0)
     return;
   mBlockSize = maxFrames;
-  if (maxFrames == mBufferFrames)
+  // Longer blocks run in pieces, so a host announcing huge blocks costs no more than this.
+  const int frames = std::min(maxFrames, kMaxBufferFrames);
+  if (frames == mBufferFrames)
     return;
-  mSilence.assign(maxFrames, 0.0);
-  for (auto& buffer : mInputCopies)
-    buffer.assign(maxFrames, 0.0);
-  for (auto& buffer : mOutputBuffers)
-    buffer.assign(maxFrames, 0.0);
-  mBufferFrames = maxFrames;
+  try {
+    std::vector<double> silence(frames, 0.0);
+    std::array<std::vector<double>, kMaxInputChannels> inputCopies;
+    std::array<std::vector<double>, kMaxOutputChannels> outputBuffers;
+    for (auto& buffer : inputCopies)
+      buffer.assign(frames, 0.0);
+    for (auto& buffer : outputBuffers)
+      buffer.assign(frames, 0.0);
+    mSilence.swap(silence);
+    mInputCopies.swap(inputCopies);
+    mOutputBuffers.swap(outputBuffers);
+    mBufferFrames = frames;
+  } catch (const std::bad_alloc&) {
+    // Out of memory: the buffers we have stay, and blocks run in pieces of their size.
+  }
 }
 
 template <typename T>

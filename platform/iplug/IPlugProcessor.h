@@ -16,6 +16,9 @@ namespace iplug {
 // host did not connect gets a buffer of ours (silence for inputs, a sink for outputs).
 class IPlugProcessor {
 public:
+  // The most frames our own buffers hold; longer blocks are processed in pieces.
+  static constexpr int kMaxBufferFrames = 1 << 16;
+
   explicit IPlugProcessor(const Config& config);
   virtual ~IPlugProcessor() = default;
 

@@ -6,6 +6,19 @@
 
 namespace Steinberg::Vst {
 
+namespace {
+
+// No exception may reach the host: a hook that throws (storage exhausted) answers with a refusal.
+template <typename F> tresult Guarded(F&& call) noexcept {
+  try {
+    return call();
+  } catch (...) {
+    return kOutOfMemory;
+  }
+}
+
+} // namespace
+
 SingleComponentEffect::SingleComponentEffect() = default;
 
 SingleComponentEffect::~SingleComponentEffect() {
@@ -71,7 +84,7 @@ tresult PLUGIN_API SingleComponentEffect::initialize(FUnknown* context) {
   if (context)
     context->addRef();
   mHostContext = context;
-  tresult result = onInitialize();
+  tresult result = Guarded([&] { return onInitialize(); });
   if (result != kResultOk) {
     mHostContext = nullptr;
     if (context)
@@ -110,7 +123,7 @@ tresult PLUGIN_API SingleComponentEffect::setActive(TBool state) {
     return kResultFalse;
   if (!on && isProcessing())
     setProcessing(false);
-  tresult result = onSetActive(on);
+  tresult result = Guarded([&] { return onSetActive(on); });
   if (result != kResultOk)
     return result;
   mActive.store(on, std::memory_order_release);
@@ -125,7 +138,7 @@ tresult PLUGIN_API SingleComponentEffect::setupProcessing(ProcessSetup& setup) {
   if (setup.processMode < kRealtime || setup.processMode > kOffline || setup.maxSamplesPerBlock <= 0 ||
       !std::isfinite(setup.sampleRate) || setup.sampleRate <= 0.0)
     return kInvalidArgument;
-  tresult result = onSetupProcessing(setup);
+  tresult result = Guarded([&] { return onSetupProcessing(setup); });
   if (result != kResultOk)
     return result;
   mProcessSetup = setup;
@@ -136,7 +149,7 @@ tresult PLUGIN_API SingleComponentEffect::setProcessing(TBool state) {
   bool on = state != 0;
   if (!isActive() || on == isProcessing())
     return kResultFalse;
-  tresult result = onSetProcessing(on);
+  tresult result = Guarded([&] { return onSetProcessing(on); });
   if (result != kResultOk)
     return result;
   mProcessing.store(on, std::memory_order_release);

@@ -1,6 +1,7 @@
 #include "iplug/clap/IPlugCLAP.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "clap/helpers/id.h"
@@ -118,7 +119,7 @@ void IPlugCLAP::aboutToDestroy() {
 
 bool IPlugCLAP::activate(double sampleRate, uint32_t, uint32_t maxFrames) {
   SetSampleRate(sampleRate);
-  SetBlockSize(static_cast<int>(std::min<uint32_t>(maxFrames, kMaxBufferFrames)));
+  SetBlockSize(static_cast<int>(std::min<uint32_t>(maxFrames, INT_MAX)));
   OnActivate(true);
   OnParamReset(kReset);
   OnReset();

@@ -35,7 +35,6 @@ public:
   static constexpr int kIdlePeriodMs = 20;
   static constexpr size_t kStateReadBlock = 256;         // bytes asked of the host per read
   static constexpr size_t kStateLimit = size_t{1} << 20; // a longer state is refused unread
-  static constexpr int kMaxBufferFrames = 1 << 16;       // longer blocks run in pieces
 
 private:
   // Life cycle.
