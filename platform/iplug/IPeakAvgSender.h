@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "iplug/IEditorDelegate.h"
 #include "iplug/IPlugConstants.h"
 #include "iplug/IPlugQueue.h"
@@ -86,16 +90,36 @@ public:
   double DecaySamples() const { return mDecaySamples; }
 
 private:
-  // Four partial results side by side, so the sum is not one long chain of dependent additions.
+  // Partial results side by side, so the sum is not one long chain of dependent additions.
   void Accumulate(const sample* x, int n, double& peak, double& sum) const {
-    double p[4] = {peak, 0.0, 0.0, 0.0}, s[4] = {sum, 0.0, 0.0, 0.0};
     int i = 0;
+#if defined(__SSE2__)
+    const __m128d signBit = _mm_set1_pd(-0.0);
+    __m128d p0 = _mm_set_pd(0.0, peak), p1 = _mm_setzero_pd();
+    __m128d s0 = _mm_set_pd(0.0, sum), s1 = _mm_setzero_pd();
+    for (; i + 4 <= n; i += 4) {
+      const __m128d a = _mm_andnot_pd(signBit, _mm_loadu_pd(x + i));
+      const __m128d b = _mm_andnot_pd(signBit, _mm_loadu_pd(x + i + 2));
+      // A NaN sample leaves the peak as it was, as std::max does.
+      p0 = _mm_max_pd(a, p0);
+      p1 = _mm_max_pd(b, p1);
+      s0 = _mm_add_pd(s0, mRMS ? _mm_mul_pd(a, a) : a);
+      s1 = _mm_add_pd(s1, mRMS ? _mm_mul_pd(b, b) : b);
+    }
+    double p[4], s[4];
+    _mm_storeu_pd(p, p0);
+    _mm_storeu_pd(p + 2, p1);
+    _mm_storeu_pd(s, s0);
+    _mm_storeu_pd(s + 2, s1);
+#else
+    double p[4] = {peak, 0.0, 0.0, 0.0}, s[4] = {sum, 0.0, 0.0, 0.0};
     for (; i + 4 <= n; i += 4)
       for (int k = 0; k < 4; ++k) {
         const double magnitude = std::fabs(x[i + k]);
         p[k] = std::max(p[k], magnitude);
         s[k] += mRMS ? magnitude * magnitude : magnitude;
       }
+#endif
     for (; i < n; ++i) {
       const double magnitude = std::fabs(x[i]);
       p[0] = std::max(p[0], magnitude);
