@@ -10,7 +10,7 @@ constexpr int kLinkedSettings[] = {kPressureL, kSpeedL, kMewinessL, kPawClawL, k
 
 void Brindlewick::HandleParamChange(int paramIdx, EParamSource source) {
   iplug::IParam* param = GetParam(paramIdx);
-  if (!param || paramIdx >= kNumParams)
+  if (!param)
     return;
   const double value = param->Value();
   // A recall restores every stored value as it was stored: the twins are not mirrored over

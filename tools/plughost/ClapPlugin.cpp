@@ -238,28 +238,17 @@ bool ClapPlugin::ProcessBlock(const AudioBlock<T>& block, PortBuffers<T>& inputs
       return false;
     mProcessing = true;
   }
-  // Main input port first (index 0), every further input port takes the next sidechain channels.
-  int sidechainChannel = 0;
+  int sidechainCursor = 0;
   for (size_t port = 0; port < inputs.channels.size(); ++port) {
     auto& channels = inputs.channels[port];
-    for (size_t c = 0; c < channels.size(); ++c) {
-      const T* source = inputs.silence.data();
-      if (port == 0 && static_cast<int>(c) < block.mainChannels && block.main)
-        source = block.main[c];
-      else if (port > 0 && sidechainChannel < block.sidechainChannels && block.sidechain)
-        source = block.sidechain[sidechainChannel];
-      if (port > 0)
-        ++sidechainChannel;
-      channels[c] = const_cast<T*>(source); // the interface promises not to write inputs
-    }
+    for (size_t c = 0; c < channels.size(); ++c)
+      channels[c] = block.InputFor(port, c, sidechainCursor, inputs.silence.data());
     mInputBuffers[port] = ClapAudioBuffer(channels);
   }
   for (size_t port = 0; port < outputs.channels.size(); ++port) {
     auto& channels = outputs.channels[port];
     for (size_t c = 0; c < channels.size(); ++c)
-      channels[c] = port == 0 && static_cast<int>(c) < block.outputChannels && block.outputs
-                        ? block.outputs[c]
-                        : outputs.sink.data();
+      channels[c] = block.OutputFor(port, c, outputs.sink.data());
     mOutputBuffers[port] = ClapAudioBuffer(channels);
   }
 

@@ -57,6 +57,27 @@ template <typename T> struct AudioBlock {
   T* const* outputs = nullptr;
   int outputChannels = 0;
   int frames = 0;
+
+  // What feeds channel `channel` of input port (bus) `port`: the main channels on port 0, then the
+  // sidechain channels across the further ports in turn (`sidechainCursor` counts them; start it
+  // at 0 for each block), else `silence`.
+  T* InputFor(size_t port, size_t channel, int& sidechainCursor, T* silence) const {
+    const T* source = silence;
+    if (port == 0) {
+      if (main && static_cast<int>(channel) < mainChannels)
+        source = main[channel];
+    } else if (sidechain && sidechainCursor < sidechainChannels) {
+      source = sidechain[sidechainCursor];
+    }
+    if (port > 0)
+      ++sidechainCursor;
+    return const_cast<T*>(source); // both interfaces promise not to write inputs
+  }
+
+  // Where channel `channel` of output port `port` goes: the block's outputs on port 0, else `sink`.
+  T* OutputFor(size_t port, size_t channel, T* sink) const {
+    return port == 0 && outputs && static_cast<int>(channel) < outputChannels ? outputs[channel] : sink;
+  }
 };
 
 // A plug-in instance loaded from a module file, whatever its format. The calling thread acts as

@@ -310,24 +310,15 @@ bool Vst3Plugin::ProcessBlock(const AudioBlock<T>& block, BusBuffers<T>& inputs,
     const int32 count = std::max(mComponent->getBusCount(kAudio, dir), 0);
     buffers.channels.resize(static_cast<size_t>(count));
     buses.assign(static_cast<size_t>(count), AudioBusBuffers{});
-    int sidechainChannel = 0;
+    int sidechainCursor = 0;
     for (int32 bus = 0; bus < count; ++bus) {
       BusInfo info{};
       mComponent->getBusInfo(kAudio, dir, bus, info);
       auto& channels = buffers.channels[static_cast<size_t>(bus)];
       channels.assign(static_cast<size_t>(std::max(info.channelCount, 0)), nullptr);
-      for (size_t c = 0; c < channels.size(); ++c) {
-        T* source = dir == kInput ? inputs.silence.data() : outputs.sink.data();
-        if (dir == kOutput && bus == 0 && static_cast<int>(c) < block.outputChannels && block.outputs)
-          source = block.outputs[c];
-        else if (dir == kInput && bus == 0 && static_cast<int>(c) < block.mainChannels && block.main)
-          source = const_cast<T*>(block.main[c]); // the interface promises not to write inputs
-        else if (dir == kInput && bus > 0 && sidechainChannel < block.sidechainChannels && block.sidechain)
-          source = const_cast<T*>(block.sidechain[sidechainChannel]);
-        if (dir == kInput && bus > 0)
-          ++sidechainChannel;
-        channels[c] = source;
-      }
+      for (size_t c = 0; c < channels.size(); ++c)
+        channels[c] = dir == kInput ? block.InputFor(bus, c, sidechainCursor, inputs.silence.data())
+                                    : block.OutputFor(bus, c, outputs.sink.data());
       AudioBusBuffers& buffer = buses[static_cast<size_t>(bus)];
       buffer.numChannels = static_cast<int32>(channels.size());
       if constexpr (std::is_same_v<T, float>)
