@@ -1,25 +1,39 @@
 #include "entry/clap/ClapEntry.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
 #include <string>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 #include "clap/helpers/id.h"
 #include "engine/BrindlewickConfig.h"
 
-// The module's own handle, for the editor's window layer. Linux has no DllMain: a constructor
-// run when the module is loaded records the module's load address, which is what a Windows
-// instance handle is.
+// The module's own handle, for the editor's window layer.
 void* ModuleInstanceHandle = nullptr;
+
+#if defined(_WIN32)
+// Written on every call, whatever the reason: the handle is the same each time.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD, LPVOID) {
+  ModuleInstanceHandle = instance;
+  return TRUE;
+}
+#endif
 
 namespace {
 
+#if !defined(_WIN32)
+// Linux has no DllMain: a constructor run when the module is loaded records the module's load
+// address, which is what a Windows instance handle is.
 __attribute__((constructor)) void RecordModuleInstanceHandle() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&RecordModuleInstanceHandle), &info))
     ModuleInstanceHandle = info.dli_fbase;
 }
+#endif
 
 const char* ClapFeatureList[] = {"audio_effect", nullptr};
 

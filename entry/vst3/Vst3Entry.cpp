@@ -1,5 +1,9 @@
 #include <mutex>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include "engine/Brindlewick.h"
 #include "iplug/IPlugConfig.h"
 #include "iplug/vst3/IPlugVST3Instance.h"
@@ -7,8 +11,9 @@
 
 using namespace Steinberg;
 
-// The module's instance handle: the handle dlopen gave the host, kept from the host's first
-// initialisation on. Linux has no DllMain, so ModuleEntry's argument stands in for it.
+// The module's instance handle, kept from the host's first initialisation on: the one DllMain was
+// given on Windows; on Linux, which has no DllMain, the handle dlopen gave the host, through
+// ModuleEntry.
 void* ModuleInstanceHandle = nullptr;
 
 namespace {
@@ -69,6 +74,13 @@ bool ExitDll() {
   return LoadCount.Exit();
 }
 
+#if defined(_WIN32)
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH)
+    HandleAtLoad = instance;
+  return TRUE;
+}
+#else
 bool ModuleEntry(void* sharedLibraryHandle) {
   if (sharedLibraryHandle)
     HandleAtLoad = sharedLibraryHandle;
@@ -78,3 +90,4 @@ bool ModuleEntry(void* sharedLibraryHandle) {
 bool ModuleExit() {
   return ExitDll();
 }
+#endif

@@ -4,15 +4,22 @@
 
 #include "vst3/PluginFactory.h"
 
-// The module's exports, C linkage and default visibility; everything else stays hidden.
+// The module's exports, C linkage; everything else stays hidden. A DLL exports only what is marked
+// for export, whatever the visibility.
+#if defined(_WIN32)
+#define VST3_MODULE_EXPORT extern "C" __declspec(dllexport)
+#else
 #define VST3_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 VST3_MODULE_EXPORT Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory();
 VST3_MODULE_EXPORT bool InitDll();
 VST3_MODULE_EXPORT bool ExitDll();
+#if !defined(_WIN32)
 // Linux hosts call these instead of the two above, with the handle dlopen gave them.
 VST3_MODULE_EXPORT bool ModuleEntry(void* sharedLibraryHandle);
 VST3_MODULE_EXPORT bool ModuleExit();
+#endif
 
 namespace Steinberg {
 

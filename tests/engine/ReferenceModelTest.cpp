@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -273,7 +274,7 @@ struct ReferenceCompressor {
     for (FixedLowpass* f : {&detectorLowpass, &outputLowpass}) {
       f->freq = 24000.0 / sampleRate;
       f->reso = 0.7071;
-      const double K = std::tan(M_PI * f->freq);
+      const double K = std::tan(std::numbers::pi * f->freq);
       const double norm = 1.0 / (1.0 + K / f->reso + K * K);
       f->a0 = K * K * norm;
       f->a1 = 2.0 * f->a0;
@@ -314,7 +315,7 @@ struct ReferenceCompressor {
         detR = Biquad(detectorLowpass, detR, detectorLowpass.stateR1, detectorLowpass.stateR2);
       }
       if (sidechainHPOn) {
-        const double g = std::tan(M_PI * values[kSidechainHP] / sampleRate);
+        const double g = std::tan(std::numbers::pi * values[kSidechainHP] / sampleRate);
         SidechainHighpass& h = sidechainHighpass;
         seen |= kHighpass;
         h.a1 = 1.0 / (1.0 + g * (g + 2.0));

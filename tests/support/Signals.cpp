@@ -1,13 +1,14 @@
 #include "support/Signals.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace testing_support {
 
 std::vector<double> Sine(int frames, double frequencyHz, double sampleRate, double amplitude, double phase) {
   std::vector<double> s(frames);
   for (int i = 0; i < frames; ++i)
-    s[i] = amplitude * std::sin(phase + 2.0 * M_PI * frequencyHz * i / sampleRate);
+    s[i] = amplitude * std::sin(phase + 2.0 * std::numbers::pi * frequencyHz * i / sampleRate);
   return s;
 }
 

@@ -1,38 +1,30 @@
 #include "ClapModule.h"
 
-#include <dlfcn.h>
-
 namespace plughost {
 
 std::unique_ptr<ClapModule> ClapModule::Load(const std::string& path, std::string& error) {
-  dlerror();
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* reason = dlerror();
-    error = reason ? reason : path + ": cannot be loaded";
+  auto library = SharedLibrary::Open(path, error);
+  if (!library)
     return nullptr;
-  }
-  auto* entry = static_cast<const clap_plugin_entry_t*>(dlsym(handle, "clap_entry"));
+  auto* entry = static_cast<const clap_plugin_entry_t*>(library->Symbol("clap_entry"));
   if (!entry) {
     error = path + ": no clap_entry";
-    dlclose(handle);
     return nullptr;
   }
   if (!clap_version_is_compatible(entry->clap_version) || !entry->init || !entry->deinit ||
       !entry->get_factory) {
     error = path + ": clap_entry of an unusable interface version";
-    dlclose(handle);
     return nullptr;
   }
-  return std::unique_ptr<ClapModule>(new ClapModule(path, handle, entry));
+  return std::unique_ptr<ClapModule>(new ClapModule(path, std::move(library), entry));
 }
 
-ClapModule::ClapModule(std::string path, void* handle, const clap_plugin_entry_t* entry)
-    : mPath(std::move(path)), mHandle(handle), mEntry(entry) {}
+ClapModule::ClapModule(std::string path, std::unique_ptr<SharedLibrary> library,
+                       const clap_plugin_entry_t* entry)
+    : mPath(std::move(path)), mLibrary(std::move(library)), mEntry(entry) {}
 
 ClapModule::~ClapModule() {
   Deinit();
-  dlclose(mHandle);
 }
 
 bool ClapModule::Init() {

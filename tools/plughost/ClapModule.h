@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "SharedLibrary.h"
 #include "clap/entry.h"
 #include "clap/factory.h"
 
 namespace plughost {
 
-// A .clap file opened the way hosts open it: dlopen with RTLD_NOW | RTLD_LOCAL, then the data
-// symbol clap_entry. Init and the factory are separate steps so that a caller can also speak to
-// a module that has not been initialised.
+// A .clap file opened the way hosts open it (a SharedLibrary), then the data symbol clap_entry. Init and the
+// factory are separate steps so that a caller can also speak to a module that has not been initialised.
 class ClapModule {
 public:
   // Null, with the reason in error, when the file does not load or has no usable entry.
@@ -32,10 +32,10 @@ public:
   const clap_plugin_factory_t* PluginFactory() const;
 
 private:
-  ClapModule(std::string path, void* handle, const clap_plugin_entry_t* entry);
+  ClapModule(std::string path, std::unique_ptr<SharedLibrary> library, const clap_plugin_entry_t* entry);
 
   std::string mPath;
-  void* mHandle;
+  std::unique_ptr<SharedLibrary> mLibrary; // unloaded after the deinit of the destructor
   const clap_plugin_entry_t* mEntry;
   bool mInitialised = false;
 };

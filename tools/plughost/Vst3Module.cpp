@@ -1,19 +1,38 @@
 #include "Vst3Module.h"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
+#include <filesystem>
+
+#if !defined(_WIN32)
 #include <sys/utsname.h>
+#endif
 
 namespace plughost {
 
 namespace {
 
+// What a host calls right after loading the module and right before unloading it.
+#if defined(_WIN32)
+using ModuleEntryFn = bool (*)();
+constexpr const char* kEntryName = "InitDll";
+constexpr const char* kExitName = "ExitDll";
+#else
 using ModuleEntryFn = bool (*)(void*);
+constexpr const char* kEntryName = "ModuleEntry";
+constexpr const char* kExitName = "ModuleExit";
+#endif
 using ModuleExitFn = bool (*)();
 
-bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+// The folder of a bundle that holds this machine's library, and the library's file extension.
+std::string BinaryFolderAndExtension(std::string& extension) {
+#if defined(_WIN32)
+  extension = ".vst3";
+  return "x86_64-win";
+#else
+  extension = ".so";
+  utsname machine{};
+  uname(&machine);
+  return std::string(machine.machine) + "-linux";
+#endif
 }
 
 } // namespace
@@ -22,48 +41,49 @@ std::string Vst3Module::BinaryPath(const std::string& path) {
   std::string bundle = path;
   while (bundle.size() > 1 && bundle.back() == '/')
     bundle.pop_back();
-  if (!IsDirectory(bundle))
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(bundle, ignored))
     return bundle;
-  std::string name = bundle.substr(bundle.find_last_of('/') + 1);
+  std::string name = bundle.substr(bundle.find_last_of("/\\") + 1);
   if (name.size() > 5 && name.compare(name.size() - 5, 5, ".vst3") == 0)
     name.resize(name.size() - 5);
-  utsname machine{};
-  uname(&machine);
-  return bundle + "/Contents/" + machine.machine + "-linux/" + name + ".so";
+  std::string extension;
+  const std::string folder = BinaryFolderAndExtension(extension);
+  return bundle + "/Contents/" + folder + "/" + name + extension;
 }
 
 std::unique_ptr<Vst3Module> Vst3Module::Load(const std::string& path, std::string& error) {
   const std::string binary = BinaryPath(path);
-  void* handle = dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* reason = dlerror();
-    error = binary + ": " + (reason ? reason : "does not load");
+  auto library = SharedLibrary::Open(binary, error);
+  if (!library)
+    return nullptr;
+  auto entry = reinterpret_cast<ModuleEntryFn>(library->Symbol(kEntryName));
+  if (!entry || !library->Symbol(kExitName) || !library->Symbol("GetPluginFactory")) {
+    error = binary + ": lacks " + kEntryName + ", " + kExitName + " or GetPluginFactory";
     return nullptr;
   }
-  auto entry = reinterpret_cast<ModuleEntryFn>(dlsym(handle, "ModuleEntry"));
-  if (!entry || !dlsym(handle, "ModuleExit") || !dlsym(handle, "GetPluginFactory")) {
-    error = binary + ": lacks ModuleEntry, ModuleExit or GetPluginFactory";
-    dlclose(handle);
+#if defined(_WIN32)
+  const bool entered = entry();
+#else
+  const bool entered = entry(library->Handle());
+#endif
+  if (!entered) {
+    error = binary + ": " + kEntryName + " refused";
     return nullptr;
   }
-  if (!entry(handle)) {
-    error = binary + ": ModuleEntry refused";
-    dlclose(handle);
-    return nullptr;
-  }
-  return std::unique_ptr<Vst3Module>(new Vst3Module(binary, handle));
+  return std::unique_ptr<Vst3Module>(new Vst3Module(binary, std::move(library)));
 }
 
-Vst3Module::Vst3Module(std::string path, void* handle) : mPath(std::move(path)), mHandle(handle) {}
+Vst3Module::Vst3Module(std::string path, std::unique_ptr<SharedLibrary> library)
+    : mPath(std::move(path)), mLibrary(std::move(library)) {}
 
 Vst3Module::~Vst3Module() {
-  if (auto exit = reinterpret_cast<ModuleExitFn>(dlsym(mHandle, "ModuleExit")))
+  if (auto exit = reinterpret_cast<ModuleExitFn>(Symbol(kExitName)))
     exit();
-  dlclose(mHandle);
 }
 
 void* Vst3Module::Symbol(const char* name) const {
-  return dlsym(mHandle, name);
+  return mLibrary->Symbol(name);
 }
 
 Vst3Ptr<Steinberg::IPluginFactory> Vst3Module::Factory() const {

@@ -3,14 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "SharedLibrary.h"
 #include "Vst3HostObjects.h"
 #include "vst3/IPluginFactory.h"
 
 namespace plughost {
 
-// A .vst3 bundle (or the library inside it) opened the way Linux hosts open it: dlopen with
-// RTLD_NOW | RTLD_LOCAL, ModuleEntry with the handle, and ModuleExit before dlclose. A module
-// without ModuleEntry, ModuleExit or GetPluginFactory is refused.
+// A .vst3 bundle (or the library inside it) opened the way hosts open it (a SharedLibrary), then
+// on Linux ModuleEntry with the handle and ModuleExit before unloading, on Windows InitDll and
+// ExitDll. A module without those two or GetPluginFactory is refused.
 class Vst3Module {
 public:
   // Null, with the reason in error, on failure.
@@ -20,7 +21,8 @@ public:
   Vst3Module(const Vst3Module&) = delete;
   Vst3Module& operator=(const Vst3Module&) = delete;
 
-  // The library inside a bundle: Contents/<machine>-linux/<bundle name>.so.
+  // The library inside a bundle: Contents/<machine>-linux/<bundle name>.so on Linux,
+  // Contents/x86_64-win/<bundle name>.vst3 on Windows. A path that is no folder stays as it is.
   static std::string BinaryPath(const std::string& path);
 
   const std::string& Path() const { return mPath; }
@@ -29,10 +31,10 @@ public:
   Vst3Ptr<Steinberg::IPluginFactory> Factory() const;
 
 private:
-  Vst3Module(std::string path, void* handle);
+  Vst3Module(std::string path, std::unique_ptr<SharedLibrary> library);
 
   std::string mPath;
-  void* mHandle;
+  std::unique_ptr<SharedLibrary> mLibrary;
 };
 
 } // namespace plughost

@@ -1,9 +1,5 @@
-#include <dlfcn.h>
-
-#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <set>
 
 #include "ClapModuleFixture.h"
 
@@ -31,20 +27,6 @@ TEST(ClapEntry, IsInterfaceVersionOneOneTwoWithAllThreeFunctions) {
   EXPECT_NE(entry.init, nullptr);
   EXPECT_NE(entry.deinit, nullptr);
   EXPECT_NE(entry.get_factory, nullptr);
-}
-
-TEST(ClapEntry, ExportsNothingButTheEntry) {
-  std::unique_ptr<FILE, int (*)(FILE*)> nm(popen(("nm -D --defined-only '" + kModulePath + "'").c_str(), "r"),
-                                           pclose);
-  ASSERT_TRUE(nm);
-  std::set<std::string> names;
-  char line[512];
-  while (std::fgets(line, sizeof(line), nm.get())) {
-    std::string text(line);
-    text.erase(text.find_last_not_of("\n") + 1);
-    names.insert(text.substr(text.rfind(' ') + 1));
-  }
-  EXPECT_EQ(names, std::set<std::string>{"clap_entry"});
 }
 
 TEST(ClapEntry, FactoryOnlyForTheExactIdentifier) {

@@ -1,22 +1,17 @@
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <thread>
 
 #include "ClapModuleFixture.h"
+#include "support/ThreadCount.h"
 
 namespace clap_module_test {
 namespace {
 
 using namespace std::chrono_literals;
 
-int ThreadCount() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-    ++count;
-  return count;
-}
+using testing_support::ThreadCount;
 
 template <typename Condition> bool WaitFor(Condition condition, std::chrono::milliseconds limit = 5000ms) {
   const auto end = std::chrono::steady_clock::now() + limit;

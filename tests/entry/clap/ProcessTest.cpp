@@ -189,6 +189,12 @@ TEST_F(ClapBlockTest, ReturnsTailForEveryBlockWhateverItsLength) {
 // The audio thread's calls, with parameter changes that reset the engine and blocks longer than
 // the engine's pieces, in both sample formats.
 TEST_F(ClapBlockTest, AudioThreadCallsAllocateNothing) {
+#if defined(_WIN32)
+  // The guard counts through the test program's operator new; a DLL carries its own (the C++
+  // library is linked into it), so the module's allocations never reach the guard. The engine's
+  // own test of the same rule runs in the test program and still holds.
+  GTEST_SKIP() << "a Windows DLL's allocations do not reach the test program's allocation guard";
+#endif
   ASSERT_TRUE(instance->Start(48000.0, 2048));
   ClapBlock<float> narrow(2048, 2, 2, 2);
   ClapBlock<double> wide(300, 2, 2, 2);

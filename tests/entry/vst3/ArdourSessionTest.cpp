@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -110,7 +111,7 @@ plughost::AudioData Tone() {
   const double amplitude = std::pow(10.0, kToneDb / 20.0);
   std::vector<double> samples(static_cast<size_t>(kRate) * kSeconds);
   for (size_t i = 0; i < samples.size(); ++i)
-    samples[i] = amplitude * std::sin(2.0 * M_PI * kToneHz * static_cast<double>(i + 1) / kRate);
+    samples[i] = amplitude * std::sin(2.0 * std::numbers::pi * kToneHz * static_cast<double>(i + 1) / kRate);
   tone.channels = {samples, samples};
   return tone;
 }

@@ -14,8 +14,14 @@ namespace {
 
 using InitFn = bool (*)();
 
+// The first two words in the platform's identifier byte order: COM's on Windows.
+#if defined(_WIN32)
+const uint8_t kClassId[16] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F,
+                              'Q',  'o',  'r',  'v',  'E',  '8',  '6',  'U'};
+#else
 const uint8_t kClassId[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E,
                               'Q',  'o',  'r',  'v',  'E',  '8',  '6',  'U'};
+#endif
 
 // The class record as published, built field by field on its own.
 PClassInfo2 ExpectedClassInfo() {
@@ -154,7 +160,7 @@ TEST(Vst3Module, InitAndExitCountTheirPairs) {
   auto init = reinterpret_cast<InitFn>(Module().Symbol("InitDll"));
   auto exit = reinterpret_cast<InitFn>(Module().Symbol("ExitDll"));
   ASSERT_TRUE(init && exit);
-  // ModuleEntry counted once when the module was loaded.
+  // The host's entry call (ModuleEntry on Linux) counted once when the module was loaded.
   EXPECT_TRUE(init());
   EXPECT_TRUE(exit());
   EXPECT_TRUE(exit());
@@ -163,6 +169,7 @@ TEST(Vst3Module, InitAndExitCountTheirPairs) {
   EXPECT_TRUE(init()); // back to the one ModuleEntry, for ModuleExit at unload
 }
 
+#if !defined(_WIN32) // Linux hosts' entry points
 TEST(Vst3Module, ModuleEntryAndExitShareTheCount) {
   auto entry = reinterpret_cast<bool (*)(void*)>(Module().Symbol("ModuleEntry"));
   auto moduleExit = reinterpret_cast<InitFn>(Module().Symbol("ModuleExit"));
@@ -175,6 +182,7 @@ TEST(Vst3Module, ModuleEntryAndExitShareTheCount) {
   EXPECT_TRUE(entry(nullptr));
   EXPECT_TRUE(entry(nullptr)); // back to the one ModuleEntry, for ModuleExit at unload
 }
+#endif
 
 TEST(Vst3Module, TwoThreadsCreateAndDestroyAtOnce) {
   Vst3Ptr<IPluginFactory> factory = Module().Factory();

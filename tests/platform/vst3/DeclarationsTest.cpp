@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -21,18 +22,19 @@ using namespace Steinberg::Vst;
 namespace {
 
 // Itanium ABI: a pointer to a virtual member holds 1 + the byte offset of its table slot.
-template <class Member> long SlotOf(Member member) {
+// Pointer-sized words, whatever the width of long (32 bits on 64-bit Windows).
+template <class Member> std::ptrdiff_t SlotOf(Member member) {
   struct {
-    long ptr;
-    long adj;
+    std::ptrdiff_t ptr;
+    std::ptrdiff_t adj;
   } rep;
   static_assert(sizeof(member) == sizeof(rep));
   std::memcpy(&rep, &member, sizeof(rep));
-  return (rep.ptr & 1) ? (rep.ptr - 1) / static_cast<long>(sizeof(void*)) : -1;
+  return (rep.ptr & 1) ? (rep.ptr - 1) / static_cast<std::ptrdiff_t>(sizeof(void*)) : -1;
 }
 
-std::vector<long> Consecutive(long first, size_t n) {
-  std::vector<long> v(n);
+std::vector<std::ptrdiff_t> Consecutive(std::ptrdiff_t first, size_t n) {
+  std::vector<std::ptrdiff_t> v(n);
   std::iota(v.begin(), v.end(), first);
   return v;
 }
@@ -43,13 +45,20 @@ std::vector<unsigned> Bytes(std::initializer_list<unsigned> b) {
 
 } // namespace
 
-TEST(Vst3Identifiers, WordsAreStoredMostSignificantByteFirst) {
+// Windows keeps COM's GUID order (the first word and the halves of the second least significant
+// byte first); elsewhere every word is stored most significant byte first.
+TEST(Vst3Identifiers, WordsAreStoredInThePlatformsByteOrder) {
   FUID id(0xF2AEE70D, 0x00DE4F4E, 0x516F7276, 0x45383655);
   std::vector<unsigned> bytes;
   for (char c : id.data)
     bytes.push_back(static_cast<unsigned char>(c));
+#if defined(_WIN32)
+  EXPECT_EQ(bytes, Bytes({0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F, 0x51, 0x6F, 0x72, 0x76, 0x45, 0x38,
+                          0x36, 0x55}));
+#else
   EXPECT_EQ(bytes, Bytes({0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E, 0x51, 0x6F, 0x72, 0x76, 0x45, 0x38,
                           0x36, 0x55}));
+#endif
   EXPECT_EQ(std::memcmp(id.data + 8, "QorvE86U", 8), 0);
   char text[33];
   id.toString(text);
@@ -89,8 +98,15 @@ TEST(Vst3Identifiers, InterfaceIdsMatchTheirPublishedBytes) {
     char text[33];
     c.id.toString(text);
     EXPECT_STREQ(text, c.text) << c.name;
-    // Linux keeps the words' bytes in reading order, so the text is the bytes in hexadecimal.
-    EXPECT_EQ(static_cast<unsigned char>(c.id.data[0]), std::stoul(std::string(c.text, 2), nullptr, 16))
+    // The text's first byte is the first word's most significant one: stored first on Linux,
+    // fourth in COM's order on Windows.
+#if defined(_WIN32)
+    const int firstWordTop = 3;
+#else
+    const int firstWordTop = 0;
+#endif
+    EXPECT_EQ(static_cast<unsigned char>(c.id.data[firstWordTop]),
+              std::stoul(std::string(c.text, 2), nullptr, 16))
         << c.name;
   }
   EXPECT_TRUE(iidEqual(IComponent::iid, FUID(0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802)));
@@ -102,8 +118,8 @@ TEST(Vst3Identifiers, InterfaceIdsMatchTheirPublishedBytes) {
 TEST(Vst3Declarations, MethodsSitInTheirTableSlots) {
   struct Case {
     const char* name;
-    std::vector<long> slots;
-    long first;
+    std::vector<std::ptrdiff_t> slots;
+    std::ptrdiff_t first;
   };
   const Case cases[] = {
       {"FUnknown",

@@ -1,0 +1,21 @@
+# What a Windows build does differently, and what it leaves out.
+
+# windows.h otherwise defines min and max as macros and pulls in most of the system's headers.
+add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN)
+
+# A Windows build installs into its own prefix, never into the Linux user's home folder.
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+  set(CMAKE_INSTALL_PREFIX ${CMAKE_BINARY_DIR}/install CACHE PATH "Install prefix" FORCE)
+endif()
+
+if(NOT BRINDLEWICK_SANITIZE STREQUAL "")
+  message(WARNING "Windows build: sanitizers skipped (MinGW GCC has none); building without.")
+  set(BRINDLEWICK_SANITIZE "" CACHE STRING "" FORCE)
+endif()
+if(BRINDLEWICK_BENCH)
+  message(STATUS "Windows build: benchmarks skipped (Debian has no MinGW build of Google Benchmark).")
+  set(BRINDLEWICK_BENCH OFF CACHE BOOL "" FORCE)
+endif()
+
+# libsndfile for the command-line host, cross-built static by scripts/build-sndfile-windows.sh.
+set(BRINDLEWICK_SNDFILE_PREFIX "" CACHE PATH "Install prefix of a MinGW build of libsndfile")
