@@ -209,20 +209,23 @@ TEST_F(Vst3Process, TheSidechainCountsOnlyOnceTheHostSwitchesItOn) {
   EXPECT_LT(runWith(true), 0.8 * runWith(false));
 }
 
-TEST_F(Vst3Process, ControllerSideSettingsDoNotReachTheEngine) {
+TEST_F(Vst3Process, ControllerSideSettingsAreStoredWithoutTheChangeHook) {
   instance.Start(kSample64, 512, kRate);
-  // The engine's Bypass set on the controller alone: shown, but the audio is still processed
-  // and the state still holds it off.
+  // The engine's Bypass set on the controller alone: stored, so the state saves it, but the
+  // change hook does not run, so the engine still processes.
   EXPECT_EQ(instance.controller->setParamNormalized(kBypass, 1.0), kResultOk);
+  EXPECT_EQ(instance.controller->setParamNormalized(::kOutput, 0.25), kResultOk);
   EXPECT_EQ(instance.controller->getParamNormalized(kBypass), 1.0);
+  std::vector<uint8_t> state = instance.State();
+  double bypass = -1.0, output = 0.0;
+  std::memcpy(&bypass, state.data() + 8 * kBypass, 8);
+  std::memcpy(&output, state.data() + 8 * ::kOutput, 8);
+  EXPECT_EQ(bypass, 1.0);
+  EXPECT_EQ(output, -6.0);
   Vst3ParameterChanges changes;
   AddAll(changes, Squeeze());
   auto out = Render<double>(instance, Signal(), 512, &changes);
   EXPECT_NE(out, Signal());
-  std::vector<uint8_t> state = instance.State();
-  double stored = -1.0;
-  std::memcpy(&stored, state.data() + 8 * kBypass, 8);
-  EXPECT_EQ(stored, 0.0);
 }
 
 TEST_F(Vst3Process, RunsAtTheRatesHostsUse) {
