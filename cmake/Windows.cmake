@@ -19,3 +19,5 @@ endif()
 
 # libsndfile for the command-line host, cross-built static by scripts/build-sndfile-windows.sh.
 set(BRINDLEWICK_SNDFILE_PREFIX "" CACHE PATH "Install prefix of a MinGW build of libsndfile")
+# A Linux build of the same source, whose modules' output the Windows modules' must equal.
+set(BRINDLEWICK_LINUX_BUILD "" CACHE PATH "Folder of a Linux build to compare the Windows modules with")

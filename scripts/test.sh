@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite three times: a normal
-# build, AddressSanitizer with UBSan, and ThreadSanitizer.
+# build, AddressSanitizer with UBSan, and ThreadSanitizer; then cross-builds for Windows and runs
+# the portable part of the suite under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -18,4 +19,26 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print
   run_suite build/test-asan -DBRINDLEWICK_SANITIZE=address -DBRINDLEWICK_BENCH=OFF
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   run_suite build/test-tsan -DBRINDLEWICK_SANITIZE=thread -DBRINDLEWICK_BENCH=OFF
+
+# Windows: MinGW-w64 builds the modules, the command-line host and the tests; Wine runs them, in
+# a Wine prefix of the build folder's own. CMake lists what it skips there and why.
+windows_suite() {
+  local dir=build/test-win toolchain=cmake/mingw-w64-x86_64.cmake
+  local started=$SECONDS
+  ./scripts/install-deps.sh windows
+  JOBS=$jobs ./scripts/build-sndfile-windows.sh "$dir/sndfile" "$toolchain"
+  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBRINDLEWICK_SNDFILE_PREFIX="$PWD/$dir/sndfile/install" -DBRINDLEWICK_LINUX_BUILD="$PWD/build/test" |
+    { grep -E "^-- (Skipped|Windows build)" || true; }
+  cmake --build "$dir" -j"$jobs"
+  export WINEPREFIX="$PWD/$dir/wine" WINEDEBUG=-all
+  # The prefix's wineserver goes with the stage, also when a test fails.
+  trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+  /usr/lib/wine/wine64 wineboot --init >"$dir/wineboot.log" 2>&1
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600
+  /usr/lib/wine/wineserver -w
+  trap - EXIT
+  echo "Windows stage: $((SECONDS - started)) s"
+}
+windows_suite
 echo "All test suites passed."

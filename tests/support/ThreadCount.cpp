@@ -1,8 +1,9 @@
 #include "support/ThreadCount.h"
 
 #if defined(_WIN32)
-#include <tlhelp32.h>
 #include <windows.h>
+// after windows.h, whose types it uses
+#include <tlhelp32.h>
 #else
 #include <filesystem>
 #endif

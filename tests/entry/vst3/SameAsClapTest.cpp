@@ -2,9 +2,7 @@
 // them, must come out as the same samples.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "PluginLoader.h"
 #include "Render.h"
 #include "support/Signals.h"
+#include "support/TempFiles.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ const Settings kSettings[] = {
 };
 
 std::string TempWav(const plughost::AudioData& audio, const char* stem) {
-  std::string path = std::string("/tmp/") + stem + "-" + std::to_string(getpid()) + ".wav";
+  std::string path = testing_support::UniqueTempPath(stem, ".wav").string();
   std::string error;
   EXPECT_TRUE(plughost::WriteAudioFile(path, audio, plughost::SampleFormat::Float32, error)) << error;
   return path;
@@ -82,8 +81,8 @@ TEST(SameAsClap, OneWavThroughBothModulesGivesTheSameSamples) {
   const std::string sidechainPath = TempWav(Stereo(77, 55.0), "brindlewick-sc");
   ASSERT_TRUE(plughost::ReadAudioFile(inputPath, input, error)) << error;
   ASSERT_TRUE(plughost::ReadAudioFile(sidechainPath, sidechain, error)) << error;
-  unlink(inputPath.c_str());
-  unlink(sidechainPath.c_str());
+  std::filesystem::remove(inputPath);
+  std::filesystem::remove(sidechainPath);
 
   for (const Settings& settings : kSettings) {
     for (bool wide : {false, true}) {
