@@ -17,6 +17,12 @@ if(BRINDLEWICK_BENCH)
   set(BRINDLEWICK_BENCH OFF CACHE BOOL "" FORCE)
 endif()
 
+# The editor and the standalone program stand on Linux window layers (X11, GTK) in this step.
+# Set before their options are declared, which then keep these values.
+message(STATUS "Windows build: editor and standalone program left out (their window layers are Linux-only)")
+set(BRINDLEWICK_EDITOR OFF CACHE BOOL "Build the editor" FORCE)
+set(BRINDLEWICK_APP OFF CACHE BOOL "Build the standalone program" FORCE)
+
 # libsndfile for the command-line host, cross-built static by scripts/build-sndfile-windows.sh.
 set(BRINDLEWICK_SNDFILE_PREFIX "" CACHE PATH "Install prefix of a MinGW build of libsndfile")
 # A Linux build of the same source, whose modules' output the Windows modules' must equal.
