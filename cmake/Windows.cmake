@@ -9,13 +9,11 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
 endif()
 
 if(NOT BRINDLEWICK_SANITIZE STREQUAL "")
-  message(WARNING "Windows build: sanitizers skipped (MinGW GCC has none); building without.")
+  message(WARNING "Windows build: sanitizers skipped (MinGW GCC has none); building without")
   set(BRINDLEWICK_SANITIZE "" CACHE STRING "" FORCE)
 endif()
-if(BRINDLEWICK_BENCH)
-  message(STATUS "Windows build: benchmarks skipped (Debian has no MinGW build of Google Benchmark).")
-  set(BRINDLEWICK_BENCH OFF CACHE BOOL "" FORCE)
-endif()
+message(STATUS "Windows build: benchmarks skipped (Debian has no MinGW build of Google Benchmark)")
+set(BRINDLEWICK_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 
 # The editor and the standalone program stand on Linux window layers (X11, GTK) in this step.
 # Set before their options are declared, which then keep these values.

@@ -21,8 +21,9 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   run_suite build/test-tsan -DBRINDLEWICK_SANITIZE=thread -DBRINDLEWICK_BENCH=OFF
 
 # Windows: MinGW-w64 builds the modules, the command-line host and the tests; Wine runs them, in
-# a Wine prefix of the build folder's own. CMake lists what it skips there and why.
-windows_suite() {
+# a Wine prefix of the build folder's own. CMake lists what it skips there and why. A subshell,
+# so that its environment and its trap end with it.
+windows_suite() (
   local dir=build/test-win toolchain=cmake/mingw-w64-x86_64.cmake
   local started=$SECONDS
   ./scripts/install-deps.sh windows
@@ -31,6 +32,8 @@ windows_suite() {
     -DBRINDLEWICK_SNDFILE_PREFIX="$PWD/$dir/sndfile/install" -DBRINDLEWICK_LINUX_BUILD="$PWD/build/test" |
     { grep -E "^-- (Skipped|Windows build)" || true; }
   cmake --build "$dir" -j"$jobs"
+  # No display: under Wine nothing in the tests may open a window.
+  unset DISPLAY WAYLAND_DISPLAY
   export WINEPREFIX="$PWD/$dir/wine" WINEDEBUG=-all
   # The prefix's wineserver goes with the stage, also when a test fails.
   trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
@@ -39,6 +42,6 @@ windows_suite() {
   /usr/lib/wine/wineserver -w
   trap - EXIT
   echo "Windows stage: $((SECONDS - started)) s"
-}
+)
 windows_suite
 echo "All test suites passed."
