@@ -13,6 +13,7 @@
 #include "Render.h"
 #include "RunCommand.h"
 #include "TestSignal.h"
+#include "support/TempFolder.h"
 
 namespace plughost {
 namespace {
@@ -30,9 +31,14 @@ AudioData Signal(int channels, size_t frames, double scale, double rate = 48000.
   return data;
 }
 
-std::string TempPath(const std::string& name) {
-  return (std::filesystem::path(::testing::TempDir()) / ("plughost_" + name)).string();
-}
+// Files of each test go to a folder of its own, removed at the end of the test.
+class TempFiles {
+public:
+  std::string operator()(const std::string& name) const { return mFolder.File(name); }
+
+private:
+  testing_support::TempFolder mFolder;
+};
 
 class GainFixture : public ::testing::Test {
 protected:
@@ -224,6 +230,7 @@ TEST(ParseCommandLine, ReadsBothCommandsAndRefusesMalformedOnes) {
 }
 
 TEST(RunCommand, ProcessesAWavFileAndCarriesStateBetweenRuns) {
+  const TempFiles TempPath;
   const std::string in = TempPath("in.wav"), out = TempPath("out.wav"), state = TempPath("state.bin");
   std::string error;
   const AudioData input = Signal(1, 300, 0.5, 44100.0);
@@ -259,6 +266,7 @@ TEST(RunCommand, ProcessesAWavFileAndCarriesStateBetweenRuns) {
 }
 
 TEST(RunCommand, WritesTheTestToneItDescribes) {
+  const TempFiles TempPath;
   const std::string path = TempPath("tone.wav");
   Command command;
   std::string error;
@@ -287,6 +295,7 @@ TEST(RunCommand, WritesTheTestToneItDescribes) {
 }
 
 TEST(RunCommand, ExplainsWhatItCannotDo) {
+  const TempFiles TempPath;
   const std::string notModule = TempPath("text.clap");
   std::ofstream(notModule) << "not a shared object";
   const std::string in = TempPath("in3.wav");
