@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,7 +10,7 @@
 #include "AudioFile.h"
 #include "CommandLine.h"
 #include "RunCommand.h"
-#include "support/TempFiles.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -37,9 +36,10 @@ TEST(WindowsModules, RenderTheDemonstrationAsTheLinuxModuleDoes) {
   const plughost::AudioData linux = Read(kDemoFolder + "/linux.wav");
   ASSERT_EQ(linux.channels.size(), 2u);
   ASSERT_GT(linux.Frames(), 0u);
+  const testing_support::TempFolder folder;
   for (const std::string module : {BRINDLEWICK_CLAP_PATH, BRINDLEWICK_VST3_BUNDLE}) {
-    const std::filesystem::path out = testing_support::UniqueTempPath("brindlewick-demo", ".wav");
-    std::vector<std::string> args = {"process", module, kDemoFolder + "/in.wav", out.string()};
+    const std::string out = folder.File("windows.wav");
+    std::vector<std::string> args = {"process", module, kDemoFolder + "/in.wav", out};
     args.insert(args.end(), kDemoArguments.begin(), kDemoArguments.end());
     plughost::Command command;
     std::string error;
@@ -47,8 +47,7 @@ TEST(WindowsModules, RenderTheDemonstrationAsTheLinuxModuleDoes) {
     std::ostringstream messages;
     ASSERT_EQ(plughost::RunCommand(command, messages, messages), 0) << module << ": " << messages.str();
 
-    const plughost::AudioData windows = Read(out.string());
-    std::filesystem::remove(out);
+    const plughost::AudioData windows = Read(out);
     EXPECT_EQ(windows.sampleRate, linux.sampleRate) << module;
     ASSERT_EQ(windows.channels.size(), linux.channels.size()) << module;
     for (size_t c = 0; c < linux.channels.size(); ++c)
