@@ -10,26 +10,26 @@ folder=$(realpath -m "$1")
 toolchain=$(realpath "$2")
 stamp="$folder/install/.built"
 
-apt_dir="$folder/apt"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$folder/source"
-# The Debian suites that the machine's own binary packages come from.
-cat >"$apt_dir/sources.list" <<SOURCES
-deb-src http://deb.debian.org/debian bookworm main
-deb-src http://deb.debian.org/debian bookworm-updates main
-deb-src http://deb.debian.org/debian-security bookworm-security main
-SOURCES
-apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
-  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root")
-
 if [ -f "$stamp" ] && [ -f "$folder/install/lib/libsndfile.a" ]; then
   echo "libsndfile for Windows: $(cat "$stamp"), already built in $folder/install"
   exit 0
 fi
 
+apt_dir="$folder/apt"
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$folder/source"
+# The Debian suites that the machine's own binary packages come from.
+cat >"$apt_dir/sources.list" <<SOURCES
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm-updates main
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security bookworm-security main
+SOURCES
+apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root")
+
 echo "libsndfile for Windows: fetching Debian's source package"
 apt-get "${apt_options[@]}" -qq update
 cd "$folder/source"
-rm -rf libsndfile-src ./*.dsc ./*.tar.* 
+rm -rf libsndfile-src build ./*.dsc ./*.tar.*
 apt-get "${apt_options[@]}" -qq source --download-only libsndfile >/dev/null
 dsc=$(ls ./*.dsc)
 dpkg-source -x "$dsc" libsndfile-src >unpack.log 2>&1 || { cat unpack.log; exit 1; }
