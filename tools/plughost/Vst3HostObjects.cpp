@@ -41,7 +41,8 @@ tresult PLUGIN_API Vst3MemoryStream::write(void* buffer, int32 numBytes, int32* 
   const auto end = static_cast<size_t>(mPosition) + static_cast<size_t>(numBytes);
   if (mBytes.size() < end)
     mBytes.resize(end);
-  std::memcpy(mBytes.data() + mPosition, buffer, static_cast<size_t>(numBytes));
+  if (numBytes > 0)
+    std::memcpy(mBytes.data() + mPosition, buffer, static_cast<size_t>(numBytes));
   mPosition = static_cast<int64_t>(end);
   if (numBytesWritten)
     *numBytesWritten = numBytes;
