@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,7 @@ public:
 
   void OnParamChange(int paramIdx, iplug::EParamSource source) override {
     Brindlewick::OnParamChange(paramIdx, source);
+    std::lock_guard<std::mutex> hold(noticeLock); // the test's own record; audio may call too
     notices.push_back({paramIdx, source, std::this_thread::get_id()});
   }
 
@@ -105,6 +107,7 @@ public:
 
   std::vector<HostCall> hostCalls;
   std::vector<Notice> notices;
+  std::mutex noticeLock;
   float lastX = 0.f, lastY = 0.f;
 
 protected:
