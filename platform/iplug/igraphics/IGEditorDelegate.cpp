@@ -24,13 +24,19 @@ void* IGEditorDelegate::OpenWindow(void* parent) {
   CloseWindow();
   if (!mMakeGraphicsFunc)
     return nullptr;
-  mGraphics = mMakeGraphicsFunc();
-  if (!mGraphics)
+  // Whatever fails while the editor is built leaves no editor, and nothing reaches the host.
+  try {
+    mGraphics = mMakeGraphicsFunc();
+    if (!mGraphics)
+      return nullptr;
+    void* window = mGraphics->OpenWindow(parent);
+    LayoutUI(mGraphics);
+    mGraphics->SetAllControlsDirty();
+    return window;
+  } catch (...) {
+    CloseWindow();
     return nullptr;
-  void* window = mGraphics->OpenWindow(parent);
-  LayoutUI(mGraphics);
-  mGraphics->SetAllControlsDirty();
-  return window;
+  }
 }
 
 void IGEditorDelegate::CloseWindow() {

@@ -65,7 +65,10 @@ int IGraphicsCairo::GetStride() const {
 unsigned int IGraphicsCairo::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= WindowWidth() || y >= WindowHeight())
     return 0;
-  const unsigned char* row = GetPixels() + static_cast<size_t>(y) * GetStride();
+  const unsigned char* data = GetPixels();
+  if (!data) // an image too large to make
+    return 0;
+  const unsigned char* row = data + static_cast<size_t>(y) * GetStride();
   const unsigned int p = reinterpret_cast<const uint32_t*>(row)[x];
   const unsigned int a = p >> 24;
   if (a == 0)
