@@ -1,0 +1,25 @@
+# Fails unless the DLL MODULE imports from system DLLs only, read with the cross toolchain's
+# OBJDUMP: a module that needs the compiler's own DLLs (libstdc++, libgcc, winpthread) does not
+# load on a machine without them.
+cmake_minimum_required(VERSION 3.20)
+execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE table RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "could not read the imports of ${MODULE}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${table}")
+set(system advapi32 comctl32 comdlg32 dsound gdi32 kernel32 msvcrt ole32 opengl32 shell32 shlwapi user32
+           winmm wininet)
+set(foreign "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^DLL Name: " "" name "${line}")
+  string(STRIP "${name}" name)
+  string(TOLOWER "${name}" lower)
+  string(REGEX REPLACE "\\.dll$" "" stem "${lower}")
+  if(NOT stem IN_LIST system)
+    list(APPEND foreign ${name})
+  endif()
+endforeach()
+if(foreign)
+  message(FATAL_ERROR "${MODULE} imports from DLLs that are not Windows' own: ${foreign}")
+endif()
+message(STATUS "imports: ${lines}")
