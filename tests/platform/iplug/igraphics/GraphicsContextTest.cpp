@@ -143,7 +143,8 @@ TEST(GraphicsContext, ResizeLaysOutAgainOnlyWhileTheResizerAsksForIt) {
     d.mMakeGraphicsFunc = [&d] { return MakeContext(d).release(); };
     d.mLayoutFunc = [&](IGraphics* g) {
       ++layouts;
-      g->AttachCornerResizer(new ICornerResizerControl(g->GetBounds(), 20.f), EUIResizerMode::Size, layoutOnResize);
+      g->AttachCornerResizer(new ICornerResizerControl(g->GetBounds(), 20.f), EUIResizerMode::Size,
+                             layoutOnResize);
       g->AttachControl(new SpillControl({0, 0, 10, 10}), 1);
     };
     d.OpenWindow(nullptr);
