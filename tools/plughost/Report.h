@@ -17,7 +17,7 @@ void PrintReport(std::ostream& out, LoadedPlugin& plugin);
 struct ProcessSummary {
   PluginDescription plugin;
   std::string pluginPath;
-  std::vector<std::string> settings; // "name = text" of each parameter set
+  std::vector<std::string> settings; // "name [index] = text" of each parameter set
   std::string layout;                // empty when the plug-in offers no choice
   double sampleRate = 0.0;
   int blockSize = 0;

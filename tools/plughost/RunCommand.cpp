@@ -118,7 +118,7 @@ bool ApplySetting(LoadedPlugin& plugin, const std::vector<ParameterDescription>&
   if (setting.isText && !onOff && !limitedHere && LeadingNumber(setting.value, given, ignored) &&
       LeadingNumber(now, got, halfUnit) && std::fabs(given - got) > halfUnit * 1.001)
     warnings.push_back(what + ": \"" + setting.value + "\" is outside its range; the plug-in set " + now);
-  applied.push_back(p.name + " = " + now);
+  applied.push_back(p.name + " [" + std::to_string(*index) + "] = " + now); // names may repeat
   return true;
 }
 

@@ -30,8 +30,10 @@ SpeakerArrangement ArrangementOf(int channels) {
 
 std::string LayoutName(const LayoutDescription& layout) {
   std::string name = std::to_string(layout.mainInputs);
-  if (layout.sidechainInputs > 0)
-    name += "." + std::to_string(layout.sidechainInputs);
+  if (layout.sidechainInputs > 0) {
+    name += '.';
+    name += std::to_string(layout.sidechainInputs);
+  }
   return name + "-" + std::to_string(layout.outputs);
 }
 

@@ -86,8 +86,8 @@ tresult PLUGIN_API IPlugVST3::setState(IBStream* state) {
   return kResultOk;
 }
 
-// The controller's values and the host bypass it shows are the processor's own, which setState
-// refreshes; parameter values set on the controller side are the plug-in's parameters too.
+// A value the host sets on the controller side goes into the plug-in's parameter as well, which
+// the state is saved from, so a save right after it keeps it; the change hook does not run.
 void IPlugVST3::onParamNormalizedSet(ParamID id) {
   IParam* param = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
   const Parameter* shown = parameters.find(id);

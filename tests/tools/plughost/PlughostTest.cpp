@@ -303,7 +303,7 @@ TEST(RunCommand, ProcessesAWavFileAndCarriesStateBetweenRuns) {
   // What it did, in plain lines.
   for (const std::string& line :
        {"plug-in:    \"Gain Fixture\" 0.1.0 (CLAP, " + kFixture + ")\n",
-        std::string("parameters: Gain = 0.25, Invert = on\n"),
+        std::string("parameters: Gain [0] = 0.25, Invert [1] = on\n"),
         std::string("processing: 44100 Hz, blocks of 100, 64-bit, layout 1-1\n"),
         std::string("length:     300 frames, 0.01 s\n"),
         std::string("peak:       in -6.0 dBFS, out -18.1 dBFS\n"), "read:       " + in + "\n",
