@@ -15,7 +15,7 @@ PACKAGES=(
 )
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix # the posix thread model: the win32 one has no std::thread in GCC 12
-  wine64                     # runs the Windows tests (64-bit only)
+  wine64 wine64-preloader    # runs the Windows tests (64-bit only), its address space reserved first
   dpkg-dev googletest        # libsndfile and GoogleTest are built from Debian's sources
 )
 if [ "${1:-}" = "windows" ]; then PACKAGES=("${WINDOWS_PACKAGES[@]}"); fi

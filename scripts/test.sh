@@ -38,7 +38,9 @@ windows_suite() (
   # The prefix's wineserver goes with the stage, also when a test fails.
   trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
   /usr/lib/wine/wine64 wineboot --init >"$dir/wineboot.log" 2>&1
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600
+  # A test that fails is run once more: now and then a Wine process ends before the program in it
+  # starts (no output at all), which says nothing of the program.
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:2
   /usr/lib/wine/wineserver -w
   trap - EXIT
   echo "Windows stage: $((SECONDS - started)) s"
