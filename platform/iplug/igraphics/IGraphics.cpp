@@ -92,7 +92,20 @@ IControl* IGraphics::ControlUnder(float x, float y) const {
   return nullptr;
 }
 
+void IGraphics::ReleaseMouseCapture() {
+  mResizing = false;
+  IControl* control = mCapturedControl;
+  if (!control)
+    return;
+  mCapturedControl = nullptr;
+  control->OnMouseUp(-1.f, -1.f, {});
+  if (control->GetParamIdx() > kNoParameter)
+    mDelegate.EndInformHostOfParamChangeFromUI(control->GetParamIdx());
+  HideMouseCursor(false);
+}
+
 void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod) {
+  ReleaseMouseCapture();
   ToEditor(x, y);
   mMouseDownX = x;
   mMouseDownY = y;
@@ -115,6 +128,7 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod) {
 }
 
 void IGraphics::OnMouseDblClick(float x, float y, const IMouseMod& mod) {
+  ReleaseMouseCapture();
   ToEditor(x, y);
   mMouseDownX = x;
   mMouseDownY = y;

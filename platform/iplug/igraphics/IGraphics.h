@@ -64,6 +64,9 @@ public:
   void OnMouseWheel(float x, float y, const IMouseMod& mod, float delta);
   // Returns true when something took the key.
   bool OnKeyDown(float x, float y, const IKeyPress& key);
+  // Ends a press whose release never came (a new press, the editor closing): the control lets
+  // go and the host hears the end of the gesture.
+  void ReleaseMouseCapture();
 
   // Frame. IsDirty advances animations and fills rects (editor units) with what needs drawing;
   // Draw renders those regions into the backing image and marks their controls clean.
