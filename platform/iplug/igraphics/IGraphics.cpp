@@ -12,6 +12,7 @@
 #include "iplug/igraphics/IEmbeddedResources.h"
 #include "iplug/igraphics/IFont.h"
 #include "iplug/igraphics/IGEditorDelegate.h"
+#include "iplug/igraphics/IGraphicsLimits.h"
 #include "iplug/igraphics/controls/ICornerResizerControl.h"
 #include "iplug/igraphics/controls/IMessageBoxControl.h"
 
@@ -24,9 +25,6 @@ namespace {
 // Each control draws inside its rectangle widened by this much, in editor units, so that
 // anti-aliased edges on the rectangle's border are not cut.
 constexpr float kClipPadding = 0.75f;
-constexpr float kMinDrawScale = 0.5f;
-constexpr float kMaxDrawScale = 4.f;
-constexpr int kMinEditorSize = 64;
 
 } // namespace
 
@@ -74,156 +72,6 @@ void IGraphics::SetScreenScale(float scale) {
   OnBackingResize();
   PlatformResize();
   SetAllControlsDirty();
-}
-
-void IGraphics::ToEditor(float& x, float& y) const {
-  const float s = GetTotalScale();
-  x /= s;
-  y /= s;
-}
-
-// The topmost control that takes the mouse there: later controls lie over earlier ones.
-IControl* IGraphics::ControlUnder(float x, float y) const {
-  for (auto it = mControls.rbegin(); it != mControls.rend(); ++it) {
-    IControl& c = **it;
-    if (!c.IsHidden() && !c.GetIgnoreMouse() && c.GetTargetRECT().Contains(x, y))
-      return &c;
-  }
-  return nullptr;
-}
-
-void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod) {
-  ToEditor(x, y);
-  mMouseDownX = x;
-  mMouseDownY = y;
-  if (mMessageBox) {
-    mMessageBox->OnMouseDown(x, y, mod);
-    return;
-  }
-  if (mCornerResizer && !mCornerResizer->IsHidden() && mCornerResizer->GetRECT().Contains(x, y)) {
-    mResizing = true;
-    mCornerResizer->OnMouseDown(x, y, mod);
-    return;
-  }
-  IControl* control = ControlUnder(x, y);
-  if (!control)
-    return;
-  mCapturedControl = control;
-  if (control->GetParamIdx() > kNoParameter)
-    mDelegate.BeginInformHostOfParamChangeFromUI(control->GetParamIdx());
-  control->OnMouseDown(x, y, mod);
-}
-
-void IGraphics::OnMouseDblClick(float x, float y, const IMouseMod& mod) {
-  ToEditor(x, y);
-  mMouseDownX = x;
-  mMouseDownY = y;
-  if (mMessageBox) {
-    mMessageBox->OnMouseDown(x, y, mod);
-    return;
-  }
-  IControl* control = ControlUnder(x, y);
-  if (!control)
-    return;
-  mCapturedControl = control;
-  if (control->GetParamIdx() > kNoParameter)
-    mDelegate.BeginInformHostOfParamChangeFromUI(control->GetParamIdx());
-  control->OnMouseDblClick(x, y, mod);
-}
-
-void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod) {
-  ToEditor(x, y);
-  if (mResizing) {
-    mResizing = false;
-    if (mCornerResizer)
-      mCornerResizer->OnMouseUp(x, y, mod);
-    return;
-  }
-  // A press that began before a box came up still ends where it began.
-  if (IControl* control = mCapturedControl) {
-    mCapturedControl = nullptr;
-    control->OnMouseUp(x, y, mod);
-    if (control->GetParamIdx() > kNoParameter)
-      mDelegate.EndInformHostOfParamChangeFromUI(control->GetParamIdx());
-    HideMouseCursor(false);
-    return;
-  }
-  if (mMessageBox)
-    mMessageBox->OnMouseUp(x, y, mod);
-}
-
-void IGraphics::OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod) {
-  if (mResizing) {
-    DragCornerResizer(x, y);
-    return;
-  }
-  ToEditor(x, y);
-  const float s = GetTotalScale();
-  if (mCapturedControl)
-    mCapturedControl->OnMouseDrag(x, y, dX / s, dY / s, mod);
-}
-
-bool IGraphics::OnMouseOver(float x, float y, const IMouseMod& mod) {
-  ToEditor(x, y);
-  IControl* over = nullptr;
-  if (mMessageBox)
-    over = mMessageBox.get();
-  else if (mCornerResizer && mCornerResizer->GetRECT().Contains(x, y))
-    over = mCornerResizer.get();
-  else
-    over = ControlUnder(x, y);
-  if (over != mMouseOverControl && mMouseOverControl)
-    mMouseOverControl->OnMouseOut();
-  mMouseOverControl = over;
-  if (over)
-    over->OnMouseOver(x, y, mod);
-  return over != nullptr;
-}
-
-void IGraphics::OnMouseOut() {
-  if (mMouseOverControl)
-    mMouseOverControl->OnMouseOut();
-  mMouseOverControl = nullptr;
-}
-
-void IGraphics::OnMouseWheel(float x, float y, const IMouseMod& mod, float delta) {
-  ToEditor(x, y);
-  if (mMessageBox || !std::isfinite(delta))
-    return;
-  IControl* control = ControlUnder(x, y);
-  if (!control)
-    return;
-  const int paramIdx = control->GetParamIdx();
-  if (paramIdx > kNoParameter)
-    mDelegate.BeginInformHostOfParamChangeFromUI(paramIdx);
-  control->OnMouseWheel(x, y, mod, delta);
-  if (paramIdx > kNoParameter)
-    mDelegate.EndInformHostOfParamChangeFromUI(paramIdx);
-}
-
-bool IGraphics::OnKeyDown(float x, float y, const IKeyPress& key) {
-  ToEditor(x, y);
-  if (mMessageBox)
-    return mMessageBox->OnKeyDown(x, y, key);
-  IControl* control = mCapturedControl ? mCapturedControl : ControlUnder(x, y);
-  return control && control->OnKeyDown(x, y, key);
-}
-
-// The corner follows the mouse: in scale mode the whole editor zooms, in size mode it grows.
-void IGraphics::DragCornerResizer(float x, float y) {
-  const float screen = mScreenScale;
-  if (mResizerMode == EUIResizerMode::Scale) {
-    const float scale =
-        std::clamp(std::min(x / (mWidth * screen), y / (mHeight * screen)), kMinDrawScale, kMaxDrawScale);
-    if (std::fabs(scale - mDrawScale) > 0.001f)
-      mDelegate.EditorResizeFromUI(mWidth, mHeight, scale);
-  } else {
-    const float s = GetTotalScale();
-    const int w = std::max(kMinEditorSize, static_cast<int>(x / s));
-    const int h = std::max(kMinEditorSize, static_cast<int>(y / s));
-    if (w != mWidth || h != mHeight)
-      mDelegate.EditorResizeFromUI(w, h, mDrawScale);
-  }
 }
 
 bool IGraphics::IsDirty(IRECTList& rects) {
