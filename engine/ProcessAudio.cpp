@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "editor/ControlTags.h"
 #include "engine/Brindlewick.h"
-#include "engine/GainComputer.h"
-#include "engine/SoftClip.h"
+#include "engine/FrameLoop.h"
 
 using iplug::sample;
 
@@ -13,26 +13,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDbToLog = 0.1151292546497; // exp(dB * this) is the amplitude
-constexpr double kTinyDetector = 1.18e-23;
 constexpr double kSeedScale = 1.18e-17;
 constexpr double kLowpassRunsBelow = 0.4999;
-
-// Transposed direct form II.
-inline double RunBiquad(const FixedLowpass& f, double x, double& s1, double& s2) {
-  const double y = f.a0 * x + s1;
-  s1 = f.a1 * x - f.b1 * y + s2;
-  s2 = f.a2 * x - f.b2 * y;
-  return y;
-}
-
-inline double RunHighpass(SidechainHighpass& h, double x) {
-  const double d = x - h.ic2eq;
-  const double band = h.a1 * h.ic1eq + h.a2 * d;
-  const double low = h.ic2eq + h.a2 * h.ic1eq + h.a3 * d;
-  h.ic1eq = 2.0 * band - h.ic1eq;
-  h.ic2eq = 2.0 * low - h.ic2eq;
-  return h.m0 * x + h.m1 * band + h.m2 * low;
-}
 
 void SetLowpassCoefficients(FixedLowpass& f, double sampleRate) {
   f.freq = 24000.0 / sampleRate;
@@ -46,20 +28,53 @@ void SetLowpassCoefficients(FixedLowpass& f, double sampleRate) {
   f.b2 = (1.0 - k / f.reso + k * k) * norm;
 }
 
-void SetSideQuantities(CompressorSide& side, double pressure, double speed, double mewiness, double pawClaw,
-                       double rateScale) {
-  side.threshold = 1.0 - pressure * 0.0095;
-  const double speedPower = std::pow(1.28 - speed / 100.0, 5.0);
-  side.releaseRate = speedPower * 32768.0 / rateScale;
-  side.fastestRate = std::sqrt(speedPower * 32768.0) / rateScale;
-  side.mewinessBase = mewiness / 100.0;
-  side.pawClawDepth = -(pawClaw / 100.0 - 0.5) * 1.618033988749895;
+void CopyLowpassCoefficients(const FixedLowpass& from, FixedLowpass& to) {
+  to.freq = from.freq;
+  to.reso = from.reso;
+  to.a0 = from.a0;
+  to.a1 = from.a1;
+  to.a2 = from.a2;
+  to.b1 = from.b1;
+  to.b2 = from.b2;
 }
 
-// While the curvature does not follow the slew, its sine is the same on every frame; a
-// non-finite slew would make the argument NaN, so it takes the full path.
-inline double CurveSineFor(const CompressorSide& side, bool steady, double steadySine) {
-  return steady && std::isfinite(side.slew) ? steadySine : CurveSine(side);
+const SideDerivation& DeriveSide(SideDerivation& d, double pressure, double speed, double mewiness,
+                                 double pawClaw, double rateScale) {
+  if (d.valid && pressure == d.pressure && speed == d.speed && mewiness == d.mewiness &&
+      pawClaw == d.pawClaw && rateScale == d.rateScale)
+    return d;
+  d.threshold = 1.0 - pressure * 0.0095;
+  const double speedPower = std::pow(1.28 - speed / 100.0, 5.0);
+  d.releaseRate = speedPower * 32768.0 / rateScale;
+  d.fastestRate = std::sqrt(speedPower * 32768.0) / rateScale;
+  d.mewinessBase = mewiness / 100.0;
+  d.pawClawDepth = -(pawClaw / 100.0 - 0.5) * 1.618033988749895;
+  d.invThreshold = 1.0 / d.threshold;
+  d.steady = d.pawClawDepth == 0.0;
+  d.steadySine = d.steady ? std::sin(d.mewinessBase) : 0.0;
+  d.pressure = pressure;
+  d.speed = speed;
+  d.mewiness = mewiness;
+  d.pawClaw = pawClaw;
+  d.rateScale = rateScale;
+  d.valid = true;
+  return d;
+}
+
+void SetSideQuantities(CompressorSide& side, const SideDerivation& d) {
+  side.threshold = d.threshold;
+  side.releaseRate = d.releaseRate;
+  side.fastestRate = d.fastestRate;
+  side.mewinessBase = d.mewinessBase;
+  side.pawClawDepth = d.pawClawDepth;
+}
+
+double GainOf(DbToGain& cached, double dB) {
+  if (!(dB == cached.dB)) {
+    cached.gain = std::exp(dB * kDbToLog);
+    cached.dB = dB;
+  }
+  return cached.gain;
 }
 
 bool Overlaps(const sample* a, const sample* b, int nFrames) {
@@ -111,177 +126,142 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
     return;
   }
 
+  // Settings that hold for the piece: read once, they choose the loop.
   auto value = [this](int paramIdx) { return GetParam(paramIdx)->Value(); };
+  const bool limitL = mGRLimitOnL.load(std::memory_order_relaxed);
+  const bool limitR = mGRLimitOnR.load(std::memory_order_relaxed);
+  const bool softClipOn = mSoftClipOn.load(std::memory_order_relaxed);
+  const bool highpassOn = mSidechainHPOn.load(std::memory_order_relaxed);
+  const bool leftActive = mLeftActive.load(std::memory_order_relaxed);
+  const bool rightActive = mRightActive.load(std::memory_order_relaxed);
   const double sampleRate = GetSampleRate();
   const double minGain = std::exp(-2.7631021115928);
   const double rateScale = sampleRate * 2.2675736961451248e-05;
-  SetSideQuantities(mCompL, value(kPressureL), value(kSpeedL), value(kMewinessL), value(kPawClawL),
-                    rateScale);
-  SetSideQuantities(mCompR, value(kPressureR), value(kSpeedR), value(kMewinessR), value(kPawClawR),
-                    rateScale);
-  const double invThresholdL = 1.0 / mCompL.threshold;
-  const double invThresholdR = 1.0 / mCompR.threshold;
-  const double makeupL = std::exp(value(kMakeupL) * kDbToLog);
-  const double makeupR = std::exp(value(kMakeupR) * kDbToLog);
+  const SideDerivation& sideL = DeriveSide(mDerived.left, value(kPressureL), value(kSpeedL),
+                                           value(kMewinessL), value(kPawClawL), rateScale);
+  const SideDerivation& sideR = DeriveSide(mDerived.right, value(kPressureR), value(kSpeedR),
+                                           value(kMewinessR), value(kPawClawR), rateScale);
+  SetSideQuantities(mCompL, sideL);
+  SetSideQuantities(mCompR, sideR);
   const double wet = value(kDryWet) / 100.0;
-  const double dry = 1.0 - wet;
-  const double grFloorL =
-      mGRLimitOnL.load(std::memory_order_relaxed) ? 1.0 / std::exp(value(kGRLimitL) * kDbToLog) : minGain;
-  const double grFloorR =
-      mGRLimitOnR.load(std::memory_order_relaxed) ? 1.0 / std::exp(value(kGRLimitR) * kDbToLog) : minGain;
-  const bool midSide = value(kMidSide) != 0.0;
-  SetLowpassCoefficients(mDetectorLowpass, sampleRate);
-  SetLowpassCoefficients(mOutputLowpass, sampleRate);
-
-  const bool steadyL = mCompL.pawClawDepth == 0.0, steadyR = mCompR.pawClawDepth == 0.0;
-  const double steadySineL = steadyL ? std::sin(mCompL.mewinessBase) : 0.0;
-  const double steadySineR = steadyR ? std::sin(mCompR.mewinessBase) : 0.0;
-  const bool detectorLowpassRuns = mDetectorLowpass.freq < kLowpassRunsBelow;
-  const bool outputLowpassRuns = mOutputLowpass.freq < kLowpassRunsBelow;
-  const double seedL = static_cast<double>(mDenormSeedL) * kSeedScale;
-  const double seedR = static_cast<double>(mDenormSeedR) * kSeedScale;
-  const iplug::IParam& highpassParam = *GetParam(kSidechainHP);
-  const iplug::IParam& outputParam = *GetParam(kOutput);
-
-  // Work on local copies so the state stays in registers: the output buffers may alias any
-  // double as far as the compiler knows. Written back after the loop.
-  CompressorSide compL = mCompL, compR = mCompR;
-  SoftClipState clipL = mClipL, clipR = mClipR;
-  FixedLowpass detectorLowpass = mDetectorLowpass, outputLowpass = mOutputLowpass;
-  SidechainHighpass highpass = mSidechainHighpass;
-  bool alternate = mAlternate;
-  double* const grMeterL = mGRMeterL.data();
-  double* const grMeterR = mGRMeterR.data();
-
-  bool blockClipped = false;
-  for (int i = 0; i < nFrames; ++i) {
-    // The curvature sines depend on the last frame's output alone; taken first, no working
-    // value of this frame has to outlive the library calls.
-    const double curveL = CurveSineFor(compL, steadyL, steadySineL);
-    const double curveR = CurveSineFor(compR, steadyR, steadySineR);
-    const double rawL = inputs[0][i], rawR = inputs[1][i];
-    double audioL = rawL, audioR = rawR;
-    double detL = useSidechain ? inputs[2][i] : rawL;
-    double detR = useSidechain ? inputs[3][i] : rawR;
-
-    if (midSide) {
-      audioL = (rawL + rawR) * 0.5;
-      audioR = (rawL - rawR) * 0.5;
-      const double sourceL = detL;
-      detL = (sourceL + detR) * 0.5;
-      detR = (sourceL - detR) * 0.5;
-    }
-    if (std::fabs(detL) < kTinyDetector)
-      detL = seedL;
-    if (std::fabs(detR) < kTinyDetector)
-      detR = seedR;
-    detL *= invThresholdL;
-    detR *= invThresholdR;
-
-    if (detectorLowpassRuns) {
-      detL = RunBiquad(detectorLowpass, detL, detectorLowpass.stateL1, detectorLowpass.stateL2);
-      detR = RunBiquad(detectorLowpass, detR, detectorLowpass.stateR1, detectorLowpass.stateR2);
-    }
-
-    if (mSidechainHPOn.load(std::memory_order_relaxed)) {
-      const double hpHz = highpassParam.Value();
-      const double rate = GetSampleRate();
-      if (hpHz != mLastHighpassHz || rate != mLastHighpassRate) {
-        const double g = std::tan(kPi * hpHz / rate);
-        mHighpassA1 = 1.0 / (1.0 + g * (g + 2.0));
-        mHighpassA2 = g * mHighpassA1;
-        mHighpassA3 = g * mHighpassA2;
-        mLastHighpassHz = hpHz;
-        mLastHighpassRate = rate;
-      }
-      SidechainHighpass& hp = highpass;
-      hp.a1 = mHighpassA1;
-      hp.a2 = mHighpassA2;
-      hp.a3 = mHighpassA3;
-      hp.m0 = 1.0;
-      hp.m1 = -2.0;
-      hp.m2 = -1.0;
-      detL = RunHighpass(hp, detL);
-      detR = RunHighpass(hp, detR);
-    }
-
-    double gainL = ComputeGainWithCurve(detL, compL, alternate, curveL);
-    if (mGRLimitOnL.load(std::memory_order_relaxed) && gainL < grFloorL)
-      gainL = grFloorL;
-    double outL = gainL * audioL;
-
-    double gainR = ComputeGainWithCurve(detR, compR, alternate, curveR);
-    if (mGRLimitOnR.load(std::memory_order_relaxed) && gainR < grFloorR)
-      gainR = grFloorR;
-    double outR = gainR * audioR;
-
-    // Referenced to the raw input channel, in mid/side mode too.
-    grMeterL[i] = rawL == 0.0 ? 0.0 : (minGain / rawL) * (rawL - outL);
-    grMeterR[i] = rawR == 0.0 ? 0.0 : (minGain / rawR) * (rawR - outR);
-
-    if (makeupL != 1.0)
-      outL *= makeupL;
-    if (makeupR != 1.0)
-      outR *= makeupR;
-    alternate = !alternate;
-
-    if (outputLowpassRuns) {
-      outL = RunBiquad(outputLowpass, outL, outputLowpass.stateL1, outputLowpass.stateL2);
-      outR = RunBiquad(outputLowpass, outR, outputLowpass.stateR1, outputLowpass.stateR2);
-    }
-    if (midSide) {
-      const double left = outL + outR;
-      const double right = outL - outR;
-      outL = left;
-      outR = right;
-    }
-
-    const double outputDb = outputParam.Value();
-    if (outputDb != mLastOutputDb) {
-      mLastOutputGain = std::exp(outputDb * kDbToLog);
-      mLastOutputDb = outputDb;
-    }
-    outL *= mLastOutputGain;
-    outR *= mLastOutputGain;
-
-    if (wet != 1.0) {
-      outL = outL * wet + rawL * dry;
-      outR = outR * wet + rawR * dry;
-    }
-    if (!mLeftActive.load(std::memory_order_relaxed))
-      outL = rawL;
-    if (!mRightActive.load(std::memory_order_relaxed))
-      outR = rawR;
-
-    compL.slew = std::fabs(outL);
-    compR.slew = std::fabs(outR);
-
-    if (mSoftClipOn.load(std::memory_order_relaxed)) {
-      const bool clippedL = SoftClip(outL, clipL);
-      const bool clippedR = SoftClip(outR, clipR);
-      blockClipped = clippedL || clippedR;
-    }
-
-    outputs[0][i] = outL;
-    outputs[1][i] = outR;
+  constexpr double kNoFloor = -std::numeric_limits<double>::infinity();
+  const double grFloorL = limitL ? 1.0 / GainOf(mDerived.grLimitL, value(kGRLimitL)) : kNoFloor;
+  const double grFloorR = limitR ? 1.0 / GainOf(mDerived.grLimitR, value(kGRLimitR)) : kNoFloor;
+  if (sampleRate != mDerived.lowpassRate) {
+    SetLowpassCoefficients(mDerived.lowpass, sampleRate);
+    mDerived.lowpassRate = sampleRate;
   }
+  CopyLowpassCoefficients(mDerived.lowpass, mDetectorLowpass);
+  CopyLowpassCoefficients(mDerived.lowpass, mOutputLowpass);
+  const FixedLowpass& lowpass = mDerived.lowpass;
 
-  mCompL = compL;
-  mCompR = compR;
-  mClipL = clipL;
-  mClipR = clipR;
-  mDetectorLowpass = detectorLowpass;
-  mOutputLowpass = outputLowpass;
-  mSidechainHighpass = highpass;
-  mAlternate = alternate;
+  unsigned features = 0;
+  if (value(kMidSide) != 0.0)
+    features |= kLoopMidSide;
+  if (useSidechain)
+    features |= kLoopSidechain;
+  if (!sideL.steady || !sideR.steady)
+    features |= kLoopCurveSines;
+  if (lowpass.freq < kLowpassRunsBelow)
+    features |= kLoopLowpasses;
+  if (highpassOn)
+    features |= kLoopHighpass;
+  if (softClipOn)
+    features |= kLoopSoftClip;
+  if (wet != 1.0)
+    features |= kLoopDryWet;
+
+  FrameConstants constants;
+  constants.threshold = SidePair(sideL.threshold, sideR.threshold);
+  constants.invThreshold = SidePair(sideL.invThreshold, sideR.invThreshold);
+  constants.releaseRate = SidePair(sideL.releaseRate, sideR.releaseRate);
+  constants.fastestRate = SidePair(sideL.fastestRate, sideR.fastestRate);
+  constants.seed = SidePair(static_cast<double>(mDenormSeedL) * kSeedScale,
+                            static_cast<double>(mDenormSeedR) * kSeedScale);
+  constants.steadySine = SidePair(sideL.steadySine, sideR.steadySine);
+  constants.grFloor = SidePair(grFloorL, grFloorR);
+  constants.makeup =
+      SidePair(GainOf(mDerived.makeupL, value(kMakeupL)), GainOf(mDerived.makeupR, value(kMakeupR)));
+  constants.wet = wet;
+  constants.dry = 1.0 - wet;
+  constants.active = MaskOf(leftActive, rightActive);
+  constants.pawClawDepth = SidePair(sideL.pawClawDepth, sideR.pawClawDepth);
+  constants.mewinessBase = SidePair(sideL.mewinessBase, sideR.mewinessBase);
+  constants.minGain = minGain;
+  constants.lowpassA0 = lowpass.a0;
+  constants.lowpassA1 = lowpass.a1;
+  constants.lowpassA2 = lowpass.a2;
+  constants.lowpassB1 = lowpass.b1;
+  constants.lowpassB2 = lowpass.b2;
+  constants.sampleRate = sampleRate;
+  constants.highpassHz = GetParam(kSidechainHP);
+  constants.outputDb = GetParam(kOutput);
+
+  FrameState state;
+  state.speedA = SidePair(mCompL.speedA, mCompR.speedA);
+  state.speedB = SidePair(mCompL.speedB, mCompR.speedB);
+  state.gainA = SidePair(mCompL.gainA, mCompR.gainA);
+  state.gainB = SidePair(mCompL.gainB, mCompR.gainB);
+  state.slew = SidePair(mCompL.slew, mCompR.slew);
+  state.clipHeld = SidePair(mClipL.held, mClipR.held);
+  state.overPositive = MaskOf(mClipL.overPositive, mClipR.overPositive);
+  state.overNegative = MaskOf(mClipL.overNegative, mClipR.overNegative);
+  state.detectorState1 = SidePair(mDetectorLowpass.stateL1, mDetectorLowpass.stateR1);
+  state.detectorState2 = SidePair(mDetectorLowpass.stateL2, mDetectorLowpass.stateR2);
+  state.outputState1 = SidePair(mOutputLowpass.stateL1, mOutputLowpass.stateR1);
+  state.outputState2 = SidePair(mOutputLowpass.stateL2, mOutputLowpass.stateR2);
+  state.highpass = mSidechainHighpass;
+  state.alternate = mAlternate;
+  state.lastOutputDb = mLastOutputDb;
+  state.lastOutputGain = mLastOutputGain;
+  state.lastHighpassHz = mLastHighpassHz;
+  state.lastHighpassRate = mLastHighpassRate;
+  state.highpassA1 = mHighpassA1;
+  state.highpassA2 = mHighpassA2;
+  state.highpassA3 = mHighpassA3;
+
+  const FrameBuffers buffers{{inputs[0], inputs[1], inputs[2], inputs[3]},
+                             {outputs[0], outputs[1]},
+                             {mGRMeterL.data(), mGRMeterR.data()}};
+  FrameLoopFor(features)(constants, state, buffers, nFrames);
+
+  auto unpack = [](SidePair pair, double& left, double& right) {
+    left = pair.Left();
+    right = pair.Right();
+  };
+  unpack(state.speedA, mCompL.speedA, mCompR.speedA);
+  unpack(state.speedB, mCompL.speedB, mCompR.speedB);
+  unpack(state.gainA, mCompL.gainA, mCompR.gainA);
+  unpack(state.gainB, mCompL.gainB, mCompR.gainB);
+  unpack(state.slew, mCompL.slew, mCompR.slew);
+  unpack(state.clipHeld, mClipL.held, mClipR.held);
+  mClipL.overPositive = LeftLane(state.overPositive);
+  mClipR.overPositive = RightLane(state.overPositive);
+  mClipL.overNegative = LeftLane(state.overNegative);
+  mClipR.overNegative = RightLane(state.overNegative);
+  unpack(state.detectorState1, mDetectorLowpass.stateL1, mDetectorLowpass.stateR1);
+  unpack(state.detectorState2, mDetectorLowpass.stateL2, mDetectorLowpass.stateR2);
+  unpack(state.outputState1, mOutputLowpass.stateL1, mOutputLowpass.stateR1);
+  unpack(state.outputState2, mOutputLowpass.stateL2, mOutputLowpass.stateR2);
+  mSidechainHighpass = state.highpass;
+  mAlternate = state.alternate;
+  mLastOutputDb = state.lastOutputDb;
+  mLastOutputGain = state.lastOutputGain;
+  mLastHighpassHz = state.lastHighpassHz;
+  mLastHighpassRate = state.lastHighpassRate;
+  mHighpassA1 = state.highpassA1;
+  mHighpassA2 = state.highpassA2;
+  mHighpassA3 = state.highpassA3;
 
   mOutputSender.ProcessBlock(outputs, nFrames, kTagOutputMeter);
   mInputSender.ProcessBlock(meterInputs, nFrames, kTagInputMeter);
   const sample* grMeters[2] = {mGRMeterL.data(), mGRMeterR.data()};
   mGRSender.ProcessBlock(grMeters, nFrames, kTagGRMeter);
 
-  if (mSoftClipOn.load(std::memory_order_relaxed)) {
-    mClipping.store(blockClipped, std::memory_order_relaxed);
+  // The lamp shows whether the piece's last frame clipped.
+  if (softClipOn) {
+    const bool clipped = nFrames > 0 && AnyLane(state.overPositive | state.overNegative);
+    mClipping.store(clipped, std::memory_order_relaxed);
     mPendingEditorRefresh.fetch_or(kRefreshLamps, std::memory_order_relaxed);
   }
 }

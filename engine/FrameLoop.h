@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/DspState.h"
+#include "engine/SidePair.h"
+#include "iplug/IParam.h"
+
+// The frame loop of one piece of a block, both sides in the lanes of SidePair. The settings
+// that hold for a whole block choose one of a set of specialised loops, so that the loop
+// itself tests none of them.
+
+// Which specialised loop a block runs.
+enum FrameLoopFeature : unsigned {
+  kLoopMidSide = 1u << 0,
+  kLoopSidechain = 1u << 1,  // detectors on the sidechain pair
+  kLoopCurveSines = 1u << 2, // a side whose curvature follows its slew: a sine per frame
+  kLoopLowpasses = 1u << 3,  // the fixed low-passes run
+  kLoopHighpass = 1u << 4,   // the detector high-pass runs
+  kLoopSoftClip = 1u << 5,
+  kLoopDryWet = 1u << 6,        // some of the dry signal is mixed in
+  kFrameLoopVariants = 1u << 7, // every combination has its loop
+};
+
+// What holds for the whole piece.
+struct FrameConstants {
+  SidePair threshold, invThreshold, releaseRate, fastestRate;
+  SidePair seed;       // replaces a near-zero detector sample
+  SidePair steadySine; // the curvature sines while neither side's curvature follows the slew
+  SidePair grFloor;    // -infinity on a side without the limit
+  SidePair makeup;
+  SidePair wet, dry;
+  SideMask active; // side enabled
+  SidePair pawClawDepth, mewinessBase;
+  double minGain;
+  double lowpassA0, lowpassA1, lowpassA2, lowpassB1, lowpassB2;
+  double sampleRate;
+  // Read on every frame.
+  const iplug::IParam* highpassHz;
+  const iplug::IParam* outputDb;
+};
+
+// What carries from frame to frame, in lanes; unpacked from and back into the engine's records
+// around the loop.
+struct FrameState {
+  SidePair speedA, speedB, gainA, gainB, slew;
+  SidePair clipHeld;
+  SideMask overPositive, overNegative;
+  SidePair detectorState1, detectorState2, outputState1, outputState2;
+  SidechainHighpass highpass;
+  bool alternate;
+  // The last per-frame values read and what was derived from them.
+  double lastOutputDb, lastOutputGain;
+  double lastHighpassHz, lastHighpassRate, highpassA1, highpassA2, highpassA3;
+};
+
+struct FrameBuffers {
+  const double* in[4];
+  double* out[2];
+  double* grMeter[2];
+};
+
+using FrameLoop = void (*)(const FrameConstants&, FrameState&, const FrameBuffers&, int nFrames);
+
+// The loop for a set of FrameLoopFeature bits.
+FrameLoop FrameLoopFor(unsigned features);
