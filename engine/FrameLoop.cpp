@@ -21,14 +21,15 @@ inline SidePair RunBiquad(const FrameConstants& c, SidePair x, SidePair& s1, Sid
   return y;
 }
 
-// Both detectors run through the one state pair in turn, so this stays one side at a time.
-inline double RunHighpass(SidechainHighpass& h, double x) {
-  const double d = x - h.ic2eq;
-  const double band = h.a1 * h.ic1eq + h.a2 * d;
-  const double low = h.ic2eq + h.a2 * h.ic1eq + h.a3 * d;
-  h.ic1eq = 2.0 * band - h.ic1eq;
-  h.ic2eq = 2.0 * low - h.ic2eq;
-  return h.m0 * x + h.m1 * band + h.m2 * low;
+// Both detectors run through the one state pair in turn, so this stays one side at a time. The
+// output weights are 1, -2 and -1 (input, band-pass, low-pass).
+inline double RunHighpass(const FrameState& st, double& ic1, double& ic2, double x) {
+  const double d = x - ic2;
+  const double band = st.highpassA1 * ic1 + st.highpassA2 * d;
+  const double low = ic2 + st.highpassA2 * ic1 + st.highpassA3 * d;
+  ic1 = 2.0 * band - ic1;
+  ic2 = 2.0 * low - ic2;
+  return 1.0 * x + -2.0 * band + -1.0 * low;
 }
 
 inline SidePair CurveSines(const FrameConstants& c, SidePair slew) {
@@ -36,25 +37,13 @@ inline SidePair CurveSines(const FrameConstants& c, SidePair slew) {
   return {std::sin(argument.Left()), std::sin(argument.Right())};
 }
 
+// The detector of one frame: it depends on the inputs and the detector filters alone.
 template <unsigned F>
-[[gnu::always_inline]] inline void RunFrame(const FrameConstants& c, FrameState& st, const FrameBuffers& b,
-                                            int i, SidePair& speed, SidePair& gain) {
-  // The curvature sines depend on the last frame's output alone; taken first, no working value
-  // of this frame has to outlive the library calls. A steady side's sine is its full sine at a
-  // depth of zero; only a non-finite slew (which makes the full sine NaN) needs the call.
-  SidePair m = c.steadySine;
-  if constexpr ((F & kLoopCurveSines) != 0)
-    m = CurveSines(c, st.slew);
-  else if (!BothLanes(Equal(st.slew - st.slew, 0.0)))
-    m = CurveSines(c, st.slew);
-
-  const SidePair raw = SidePair::Load(b.in[0] + i, b.in[1] + i);
-  SidePair audio = raw;
-  SidePair det = F & kLoopSidechain ? SidePair::Load(b.in[2] + i, b.in[3] + i) : raw;
-  if constexpr ((F & kLoopMidSide) != 0) {
-    audio = SumAndDifference(raw) * 0.5;
+[[gnu::always_inline]] inline SidePair DetectFrame(const FrameConstants& c, FrameState& st,
+                                                   const FrameBuffers& b, int i) {
+  SidePair det = SidePair::Load(b.detector[0] + i, b.detector[1] + i);
+  if constexpr ((F & kLoopMidSide) != 0)
     det = SumAndDifference(det) * 0.5;
-  }
   det = Select(Less(Abs(det), kTinyDetector), c.seed, det);
   det = det * c.invThreshold;
   if constexpr ((F & kLoopLowpasses) != 0)
@@ -70,16 +59,29 @@ template <unsigned F>
       st.lastHighpassHz = hpHz;
       st.lastHighpassRate = c.sampleRate;
     }
-    SidechainHighpass& hp = st.highpass;
-    hp.a1 = st.highpassA1;
-    hp.a2 = st.highpassA2;
-    hp.a3 = st.highpassA3;
-    hp.m0 = 1.0;
-    hp.m1 = -2.0;
-    hp.m2 = -1.0;
-    const double left = RunHighpass(hp, det.Left());
-    det = SidePair(left, RunHighpass(hp, det.Right()));
+    const double left = RunHighpass(st, st.highpassIc1, st.highpassIc2, det.Left());
+    det = SidePair(left, RunHighpass(st, st.highpassIc1, st.highpassIc2, det.Right()));
   }
+  return det;
+}
+
+// The rest of one frame, from its detector sample on.
+template <unsigned F>
+[[gnu::always_inline]] inline void FinishFrame(const FrameConstants& c, FrameState& st, const FrameBuffers& b,
+                                               int i, SidePair det, SidePair& speed, SidePair& gain) {
+  // The curvature sines depend on the last frame's output alone; taken first, few working
+  // values of this frame have to outlive the library calls. A steady side's sine is its full
+  // sine at a depth of zero; only a non-finite slew (which makes the full sine NaN) needs the call.
+  SidePair m = c.steadySine;
+  if constexpr ((F & kLoopCurveSines) != 0)
+    m = CurveSines(c, st.slew);
+  else if (!BothLanes(Equal(st.slew - st.slew, 0.0)))
+    m = CurveSines(c, st.slew);
+
+  const SidePair raw = SidePair::Load(b.in[0] + i, b.in[1] + i);
+  SidePair audio = raw;
+  if constexpr ((F & kLoopMidSide) != 0)
+    audio = SumAndDifference(raw) * 0.5;
 
   const SidePair g =
       MaxOr(c.grFloor, NextGain(det, speed, gain, c.threshold, c.releaseRate, c.fastestRate, m));
@@ -110,7 +112,10 @@ template <unsigned F>
 }
 
 // Frames come in pairs, the first on the set the alternation is at, the second on the other,
-// so that no frame has to choose its set.
+// so that no frame has to choose its set. The detectors run two frames ahead of the rest: the
+// detector high-pass is one long chain of dependent steps, and the other frames' work fills
+// the time it takes. The inputs of a frame are read before any output of an earlier frame is
+// written; the caller keeps a host's partly overlapping buffers from meeting this.
 template <unsigned F>
 void RunFrames(const FrameConstants& constants, FrameState& state, const FrameBuffers& buffers, int nFrames) {
   // Local copies stay in registers: the output buffers may alias any double as far as the
@@ -120,13 +125,27 @@ void RunFrames(const FrameConstants& constants, FrameState& state, const FrameBu
   FrameState st = state;
   SidePair speed0 = st.alternate ? st.speedA : st.speedB, gain0 = st.alternate ? st.gainA : st.gainB;
   SidePair speed1 = st.alternate ? st.speedB : st.speedA, gain1 = st.alternate ? st.gainB : st.gainA;
+
+  SidePair det0 = 0.0, det1 = 0.0;
+  if (nFrames > 0)
+    det0 = DetectFrame<F>(c, st, b, 0);
+  if (nFrames > 1)
+    det1 = DetectFrame<F>(c, st, b, 1);
   int i = 0;
   for (; i + 2 <= nFrames; i += 2) {
-    RunFrame<F>(c, st, b, i, speed0, gain0);
-    RunFrame<F>(c, st, b, i + 1, speed1, gain1);
+    SidePair next0 = 0.0, next1 = 0.0;
+    if (i + 2 < nFrames)
+      next0 = DetectFrame<F>(c, st, b, i + 2);
+    if (i + 3 < nFrames)
+      next1 = DetectFrame<F>(c, st, b, i + 3);
+    FinishFrame<F>(c, st, b, i, det0, speed0, gain0);
+    FinishFrame<F>(c, st, b, i + 1, det1, speed1, gain1);
+    det0 = next0;
+    det1 = next1;
   }
   if (i < nFrames)
-    RunFrame<F>(c, st, b, i, speed0, gain0);
+    FinishFrame<F>(c, st, b, i, det0, speed0, gain0);
+
   (st.alternate ? st.speedA : st.speedB) = speed0;
   (st.alternate ? st.gainA : st.gainB) = gain0;
   (st.alternate ? st.speedB : st.speedA) = speed1;

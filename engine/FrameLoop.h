@@ -11,13 +11,12 @@
 // Which specialised loop a block runs.
 enum FrameLoopFeature : unsigned {
   kLoopMidSide = 1u << 0,
-  kLoopSidechain = 1u << 1,  // detectors on the sidechain pair
-  kLoopCurveSines = 1u << 2, // a side whose curvature follows its slew: a sine per frame
-  kLoopLowpasses = 1u << 3,  // the fixed low-passes run
-  kLoopHighpass = 1u << 4,   // the detector high-pass runs
-  kLoopSoftClip = 1u << 5,
-  kLoopDryWet = 1u << 6,        // some of the dry signal is mixed in
-  kFrameLoopVariants = 1u << 7, // every combination has its loop
+  kLoopCurveSines = 1u << 1, // a side whose curvature follows its slew: a sine per frame
+  kLoopLowpasses = 1u << 2,  // the fixed low-passes run
+  kLoopHighpass = 1u << 3,   // the detector high-pass runs
+  kLoopSoftClip = 1u << 4,
+  kLoopDryWet = 1u << 5,        // some of the dry signal is mixed in
+  kFrameLoopVariants = 1u << 6, // every combination has its loop
 };
 
 // What holds for the whole piece.
@@ -45,15 +44,17 @@ struct FrameState {
   SidePair clipHeld;
   SideMask overPositive, overNegative;
   SidePair detectorState1, detectorState2, outputState1, outputState2;
-  SidechainHighpass highpass;
+  double highpassIc1, highpassIc2;
   bool alternate;
   // The last per-frame values read and what was derived from them.
   double lastOutputDb, lastOutputGain;
-  double lastHighpassHz, lastHighpassRate, highpassA1, highpassA2, highpassA3;
+  double lastHighpassHz, lastHighpassRate;
+  double highpassA1, highpassA2, highpassA3; // the high-pass coefficients for lastHighpassHz
 };
 
 struct FrameBuffers {
-  const double* in[4];
+  const double* in[2];       // main pair
+  const double* detector[2]; // what the detectors hear: the main or the sidechain pair
   double* out[2];
   double* grMeter[2];
 };

@@ -6,9 +6,7 @@
 #include "engine/SidePair.h"
 
 // Gain for one detector sample x, given the curvature sine m, from one set of the side's
-// speed and gain (updated in place). V is a double for one side or a SidePair for both; the
-// attack and release branches are both computed and one is selected, so the two sides need
-// not agree on which one they take.
+// speed and gain (updated in place). V is a double for one side or a SidePair for both.
 template <typename V>
 inline V NextGain(V x, V& speed, V& gain, V threshold, V releaseRate, V fastestRate, V m) {
   const V w = Abs(m);
@@ -16,15 +14,21 @@ inline V NextGain(V x, V& speed, V& gain, V threshold, V releaseRate, V fastestR
   const V s = speed;
   const V g = gain;
 
+  // Release unless a side is over the threshold; the attack's square root and division run
+  // only then, and each side takes the branch its own comparison chose.
   const auto attack = Greater(ax, threshold);
-  const V targetGain = threshold / ax;
-  const V attackRoot = Sqrt(Abs(s));
-  // The attack target never goes below the threshold level itself.
-  const V t = MaxOr(threshold, targetGain);
   const V squared = s * s;
-  // One division serves both branches: it takes the chosen numerator and denominator.
-  const V numerator = Select(attack, (attackRoot - 1.0) * g + t, (squared - 1.0) * g + 1.0);
-  const V next = numerator / Select(attack, attackRoot, squared);
+  V numerator = (squared - 1.0) * g + 1.0;
+  V denominator = squared;
+  if (AnyLane(attack)) {
+    const V targetGain = threshold / ax;
+    const V attackRoot = Sqrt(Abs(s));
+    // The attack target never goes below the threshold level itself.
+    const V t = MaxOr(threshold, targetGain);
+    numerator = Select(attack, (attackRoot - 1.0) * g + t, numerator);
+    denominator = Select(attack, attackRoot, denominator);
+  }
+  const V next = numerator / denominator;
   gain = next;
 
   const V nextSpeed = (ax * releaseRate + fastestRate) + (s - 1.0) * s;

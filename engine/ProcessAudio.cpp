@@ -81,10 +81,22 @@ bool Overlaps(const sample* a, const sample* b, int nFrames) {
   return a < b + nFrames && b < a + nFrames;
 }
 
+// An output that shares memory with an input without being the same buffer.
+bool PartlyOverlapping(const FrameBuffers& b, int nFrames) {
+  for (const sample* out : b.out)
+    for (const sample* in : {b.in[0], b.in[1], b.detector[0], b.detector[1]})
+      if (in != out && Overlaps(in, out, nFrames))
+        return true;
+  return false;
+}
+
 } // namespace
 
 void Brindlewick::ProcessAudio(sample** inputs, sample** outputs, int nFrames) {
-  if (mPendingDspReset.exchange(false, std::memory_order_acquire))
+  // Looked at before it is taken: the read-modify-write costs more than the block's other
+  // set-up together, and a reset is rarely pending.
+  if (mPendingDspReset.load(std::memory_order_relaxed) &&
+      mPendingDspReset.exchange(false, std::memory_order_acquire))
     ResetDsp();
 
   // The gain-reduction scratch holds one piece: longer blocks run piece by piece.
@@ -158,8 +170,6 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   unsigned features = 0;
   if (value(kMidSide) != 0.0)
     features |= kLoopMidSide;
-  if (useSidechain)
-    features |= kLoopSidechain;
   if (!sideL.steady || !sideR.steady)
     features |= kLoopCurveSines;
   if (lowpass.freq < kLowpassRunsBelow)
@@ -210,7 +220,8 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   state.detectorState2 = SidePair(mDetectorLowpass.stateL2, mDetectorLowpass.stateR2);
   state.outputState1 = SidePair(mOutputLowpass.stateL1, mOutputLowpass.stateR1);
   state.outputState2 = SidePair(mOutputLowpass.stateL2, mOutputLowpass.stateR2);
-  state.highpass = mSidechainHighpass;
+  state.highpassIc1 = mSidechainHighpass.ic1eq;
+  state.highpassIc2 = mSidechainHighpass.ic2eq;
   state.alternate = mAlternate;
   state.lastOutputDb = mLastOutputDb;
   state.lastOutputGain = mLastOutputGain;
@@ -220,10 +231,25 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   state.highpassA2 = mHighpassA2;
   state.highpassA3 = mHighpassA3;
 
-  const FrameBuffers buffers{{inputs[0], inputs[1], inputs[2], inputs[3]},
+  const int detector = useSidechain ? 2 : 0;
+  const FrameBuffers buffers{{inputs[0], inputs[1]},
+                             {inputs[detector], inputs[detector + 1]},
                              {outputs[0], outputs[1]},
                              {mGRMeterL.data(), mGRMeterR.data()}};
-  FrameLoopFor(features)(constants, state, buffers, nFrames);
+  const FrameLoop loop = FrameLoopFor(features);
+  if (!PartlyOverlapping(buffers, nFrames)) {
+    loop(constants, state, buffers, nFrames);
+  } else {
+    // The loop reads a few frames ahead of what it writes: buffers that overlap at an offset
+    // get their frames one at a time, each read after the last one was written.
+    for (int i = 0; i < nFrames; ++i) {
+      const FrameBuffers frame{{buffers.in[0] + i, buffers.in[1] + i},
+                               {buffers.detector[0] + i, buffers.detector[1] + i},
+                               {buffers.out[0] + i, buffers.out[1] + i},
+                               {buffers.grMeter[0] + i, buffers.grMeter[1] + i}};
+      loop(constants, state, frame, 1);
+    }
+  }
 
   auto unpack = [](SidePair pair, double& left, double& right) {
     left = pair.Left();
@@ -243,7 +269,17 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   unpack(state.detectorState2, mDetectorLowpass.stateL2, mDetectorLowpass.stateR2);
   unpack(state.outputState1, mOutputLowpass.stateL1, mOutputLowpass.stateR1);
   unpack(state.outputState2, mOutputLowpass.stateL2, mOutputLowpass.stateR2);
-  mSidechainHighpass = state.highpass;
+  mSidechainHighpass.ic1eq = state.highpassIc1;
+  mSidechainHighpass.ic2eq = state.highpassIc2;
+  if (highpassOn && nFrames > 0) {
+    // The record holds the coefficients of the last frame the high-pass ran.
+    mSidechainHighpass.a1 = state.highpassA1;
+    mSidechainHighpass.a2 = state.highpassA2;
+    mSidechainHighpass.a3 = state.highpassA3;
+    mSidechainHighpass.m0 = 1.0;
+    mSidechainHighpass.m1 = -2.0;
+    mSidechainHighpass.m2 = -1.0;
+  }
   mAlternate = state.alternate;
   mLastOutputDb = state.lastOutputDb;
   mLastOutputGain = state.lastOutputGain;
@@ -262,6 +298,7 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   if (softClipOn) {
     const bool clipped = nFrames > 0 && AnyLane(state.overPositive | state.overNegative);
     mClipping.store(clipped, std::memory_order_relaxed);
-    mPendingEditorRefresh.fetch_or(kRefreshLamps, std::memory_order_relaxed);
+    if ((mPendingEditorRefresh.load(std::memory_order_relaxed) & kRefreshLamps) == 0)
+      mPendingEditorRefresh.fetch_or(kRefreshLamps, std::memory_order_relaxed);
   }
 }
