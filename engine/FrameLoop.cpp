@@ -23,7 +23,7 @@ inline SidePair RunBiquad(const FrameConstants& c, SidePair x, SidePair& s1, Sid
 
 // Both detectors run through the one state pair in turn, so this stays one side at a time. The
 // output weights are 1, -2 and -1 (input, band-pass, low-pass).
-inline double RunHighpass(const FrameState& st, double& ic1, double& ic2, double x) {
+inline double RunHighpass(const DetectorCarry& st, double& ic1, double& ic2, double x) {
   const double d = x - ic2;
   const double band = st.highpassA1 * ic1 + st.highpassA2 * d;
   const double low = ic2 + st.highpassA2 * ic1 + st.highpassA3 * d;
@@ -39,7 +39,7 @@ inline SidePair CurveSines(const FrameConstants& c, SidePair slew) {
 
 // The detector of one frame: it depends on the inputs and the detector filters alone.
 template <unsigned F>
-[[gnu::always_inline]] inline SidePair DetectFrame(const FrameConstants& c, FrameState& st,
+[[gnu::always_inline]] inline SidePair DetectFrame(const FrameConstants& c, DetectorCarry& st,
                                                    const FrameBuffers& b, int i) {
   SidePair det = SidePair::Load(b.detector[0] + i, b.detector[1] + i);
   if constexpr ((F & kLoopMidSide) != 0)
@@ -47,7 +47,7 @@ template <unsigned F>
   det = Select(Less(Abs(det), kTinyDetector), c.seed, det);
   det = det * c.invThreshold;
   if constexpr ((F & kLoopLowpasses) != 0)
-    det = RunBiquad(c, det, st.detectorState1, st.detectorState2);
+    det = RunBiquad(c, det, st.lowpassState1, st.lowpassState2);
 
   if constexpr ((F & kLoopHighpass) != 0) {
     const double hpHz = c.highpassHz->Value();
@@ -67,8 +67,9 @@ template <unsigned F>
 
 // The rest of one frame, from its detector sample on.
 template <unsigned F>
-[[gnu::always_inline]] inline void FinishFrame(const FrameConstants& c, FrameState& st, const FrameBuffers& b,
-                                               int i, SidePair det, SidePair& speed, SidePair& gain) {
+[[gnu::always_inline]] inline void FinishFrame(const FrameConstants& c, OutputCarry& st,
+                                               const FrameBuffers& b, int i, SidePair det, SidePair& speed,
+                                               SidePair& gain) {
   // The curvature sines depend on the last frame's output alone; taken first, few working
   // values of this frame have to outlive the library calls. A steady side's sine is its full
   // sine at a depth of zero; only a non-finite slew (which makes the full sine NaN) needs the call.
@@ -91,7 +92,7 @@ template <unsigned F>
   out = out * c.makeup; // a makeup of 1 leaves the product's bits as they are
 
   if constexpr ((F & kLoopLowpasses) != 0)
-    out = RunBiquad(c, out, st.outputState1, st.outputState2);
+    out = RunBiquad(c, out, st.lowpassState1, st.lowpassState2);
   if constexpr ((F & kLoopMidSide) != 0)
     out = SumAndDifference(out);
 
@@ -117,41 +118,44 @@ template <unsigned F>
 // the time it takes. The inputs of a frame are read before any output of an earlier frame is
 // written; the caller keeps a host's partly overlapping buffers from meeting this.
 template <unsigned F>
-void RunFrames(const FrameConstants& constants, FrameState& state, const FrameBuffers& buffers, int nFrames) {
+void RunFrames(const FrameConstants& __restrict c, FrameState& __restrict state, const FrameBuffers& buffers,
+               int nFrames) {
   // Local copies stay in registers: the output buffers may alias any double as far as the
-  // compiler knows.
-  const FrameConstants c = constants;
+  // compiler knows. The constants are only read, and nothing else writes them.
   const FrameBuffers b = buffers;
-  FrameState st = state;
-  SidePair speed0 = st.alternate ? st.speedA : st.speedB, gain0 = st.alternate ? st.gainA : st.gainB;
-  SidePair speed1 = st.alternate ? st.speedB : st.speedA, gain1 = st.alternate ? st.gainB : st.gainA;
+  DetectorCarry detector = state.detector;
+  OutputCarry output = state.output;
+  const bool alternate = state.alternate;
+  SidePair speed0 = alternate ? state.speedA : state.speedB, gain0 = alternate ? state.gainA : state.gainB;
+  SidePair speed1 = alternate ? state.speedB : state.speedA, gain1 = alternate ? state.gainB : state.gainA;
 
   SidePair det0 = 0.0, det1 = 0.0;
   if (nFrames > 0)
-    det0 = DetectFrame<F>(c, st, b, 0);
+    det0 = DetectFrame<F>(c, detector, b, 0);
   if (nFrames > 1)
-    det1 = DetectFrame<F>(c, st, b, 1);
+    det1 = DetectFrame<F>(c, detector, b, 1);
   int i = 0;
   for (; i + 2 <= nFrames; i += 2) {
     SidePair next0 = 0.0, next1 = 0.0;
     if (i + 2 < nFrames)
-      next0 = DetectFrame<F>(c, st, b, i + 2);
+      next0 = DetectFrame<F>(c, detector, b, i + 2);
     if (i + 3 < nFrames)
-      next1 = DetectFrame<F>(c, st, b, i + 3);
-    FinishFrame<F>(c, st, b, i, det0, speed0, gain0);
-    FinishFrame<F>(c, st, b, i + 1, det1, speed1, gain1);
+      next1 = DetectFrame<F>(c, detector, b, i + 3);
+    FinishFrame<F>(c, output, b, i, det0, speed0, gain0);
+    FinishFrame<F>(c, output, b, i + 1, det1, speed1, gain1);
     det0 = next0;
     det1 = next1;
   }
   if (i < nFrames)
-    FinishFrame<F>(c, st, b, i, det0, speed0, gain0);
+    FinishFrame<F>(c, output, b, i, det0, speed0, gain0);
 
-  (st.alternate ? st.speedA : st.speedB) = speed0;
-  (st.alternate ? st.gainA : st.gainB) = gain0;
-  (st.alternate ? st.speedB : st.speedA) = speed1;
-  (st.alternate ? st.gainB : st.gainA) = gain1;
-  st.alternate = st.alternate != ((nFrames & 1) != 0);
-  state = st;
+  (alternate ? state.speedA : state.speedB) = speed0;
+  (alternate ? state.gainA : state.gainB) = gain0;
+  (alternate ? state.speedB : state.speedA) = speed1;
+  (alternate ? state.gainB : state.gainA) = gain1;
+  state.alternate = alternate != ((nFrames & 1) != 0);
+  state.detector = detector;
+  state.output = output;
 }
 
 template <unsigned... F>

@@ -38,18 +38,28 @@ struct FrameConstants {
 };
 
 // What carries from frame to frame, in lanes; unpacked from and back into the engine's records
-// around the loop.
-struct FrameState {
-  SidePair speedA, speedB, gainA, gainB, slew;
+// around the loop. Each part is small enough for the compiler to keep in registers.
+struct DetectorCarry {
+  SidePair lowpassState1, lowpassState2;
+  double highpassIc1, highpassIc2;
+  // The last high-pass frequency read per frame and the coefficients for it.
+  double lastHighpassHz, lastHighpassRate;
+  double highpassA1, highpassA2, highpassA3;
+};
+
+struct OutputCarry {
+  SidePair slew;
   SidePair clipHeld;
   SideMask overPositive, overNegative;
-  SidePair detectorState1, detectorState2, outputState1, outputState2;
-  double highpassIc1, highpassIc2;
+  SidePair lowpassState1, lowpassState2;
+  double lastOutputDb, lastOutputGain; // the last output level read per frame, and its gain
+};
+
+struct FrameState {
+  SidePair speedA, speedB, gainA, gainB;
   bool alternate;
-  // The last per-frame values read and what was derived from them.
-  double lastOutputDb, lastOutputGain;
-  double lastHighpassHz, lastHighpassRate;
-  double highpassA1, highpassA2, highpassA3; // the high-pass coefficients for lastHighpassHz
+  DetectorCarry detector;
+  OutputCarry output;
 };
 
 struct FrameBuffers {

@@ -139,7 +139,9 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   }
 
   // Settings that hold for the piece: read once, they choose the loop.
-  auto value = [this](int paramIdx) { return GetParam(paramIdx)->Value(); };
+  // The framework's own table, without a virtual call per parameter.
+  auto param = [this](int paramIdx) { return iplug::IPluginBase::GetParam(paramIdx); };
+  auto value = [&param](int paramIdx) { return param(paramIdx)->Value(); };
   const bool limitL = mGRLimitOnL.load(std::memory_order_relaxed);
   const bool limitR = mGRLimitOnR.load(std::memory_order_relaxed);
   const bool softClipOn = mSoftClipOn.load(std::memory_order_relaxed);
@@ -204,32 +206,32 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   constants.lowpassB1 = lowpass.b1;
   constants.lowpassB2 = lowpass.b2;
   constants.sampleRate = sampleRate;
-  constants.highpassHz = GetParam(kSidechainHP);
-  constants.outputDb = GetParam(kOutput);
+  constants.highpassHz = param(kSidechainHP);
+  constants.outputDb = param(kOutput);
 
   FrameState state;
   state.speedA = SidePair(mCompL.speedA, mCompR.speedA);
   state.speedB = SidePair(mCompL.speedB, mCompR.speedB);
   state.gainA = SidePair(mCompL.gainA, mCompR.gainA);
   state.gainB = SidePair(mCompL.gainB, mCompR.gainB);
-  state.slew = SidePair(mCompL.slew, mCompR.slew);
-  state.clipHeld = SidePair(mClipL.held, mClipR.held);
-  state.overPositive = MaskOf(mClipL.overPositive, mClipR.overPositive);
-  state.overNegative = MaskOf(mClipL.overNegative, mClipR.overNegative);
-  state.detectorState1 = SidePair(mDetectorLowpass.stateL1, mDetectorLowpass.stateR1);
-  state.detectorState2 = SidePair(mDetectorLowpass.stateL2, mDetectorLowpass.stateR2);
-  state.outputState1 = SidePair(mOutputLowpass.stateL1, mOutputLowpass.stateR1);
-  state.outputState2 = SidePair(mOutputLowpass.stateL2, mOutputLowpass.stateR2);
-  state.highpassIc1 = mSidechainHighpass.ic1eq;
-  state.highpassIc2 = mSidechainHighpass.ic2eq;
+  state.output.slew = SidePair(mCompL.slew, mCompR.slew);
+  state.output.clipHeld = SidePair(mClipL.held, mClipR.held);
+  state.output.overPositive = MaskOf(mClipL.overPositive, mClipR.overPositive);
+  state.output.overNegative = MaskOf(mClipL.overNegative, mClipR.overNegative);
+  state.detector.lowpassState1 = SidePair(mDetectorLowpass.stateL1, mDetectorLowpass.stateR1);
+  state.detector.lowpassState2 = SidePair(mDetectorLowpass.stateL2, mDetectorLowpass.stateR2);
+  state.output.lowpassState1 = SidePair(mOutputLowpass.stateL1, mOutputLowpass.stateR1);
+  state.output.lowpassState2 = SidePair(mOutputLowpass.stateL2, mOutputLowpass.stateR2);
+  state.detector.highpassIc1 = mSidechainHighpass.ic1eq;
+  state.detector.highpassIc2 = mSidechainHighpass.ic2eq;
   state.alternate = mAlternate;
-  state.lastOutputDb = mLastOutputDb;
-  state.lastOutputGain = mLastOutputGain;
-  state.lastHighpassHz = mLastHighpassHz;
-  state.lastHighpassRate = mLastHighpassRate;
-  state.highpassA1 = mHighpassA1;
-  state.highpassA2 = mHighpassA2;
-  state.highpassA3 = mHighpassA3;
+  state.output.lastOutputDb = mLastOutputDb;
+  state.output.lastOutputGain = mLastOutputGain;
+  state.detector.lastHighpassHz = mLastHighpassHz;
+  state.detector.lastHighpassRate = mLastHighpassRate;
+  state.detector.highpassA1 = mHighpassA1;
+  state.detector.highpassA2 = mHighpassA2;
+  state.detector.highpassA3 = mHighpassA3;
 
   const int detector = useSidechain ? 2 : 0;
   const FrameBuffers buffers{{inputs[0], inputs[1]},
@@ -259,35 +261,35 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   unpack(state.speedB, mCompL.speedB, mCompR.speedB);
   unpack(state.gainA, mCompL.gainA, mCompR.gainA);
   unpack(state.gainB, mCompL.gainB, mCompR.gainB);
-  unpack(state.slew, mCompL.slew, mCompR.slew);
-  unpack(state.clipHeld, mClipL.held, mClipR.held);
-  mClipL.overPositive = LeftLane(state.overPositive);
-  mClipR.overPositive = RightLane(state.overPositive);
-  mClipL.overNegative = LeftLane(state.overNegative);
-  mClipR.overNegative = RightLane(state.overNegative);
-  unpack(state.detectorState1, mDetectorLowpass.stateL1, mDetectorLowpass.stateR1);
-  unpack(state.detectorState2, mDetectorLowpass.stateL2, mDetectorLowpass.stateR2);
-  unpack(state.outputState1, mOutputLowpass.stateL1, mOutputLowpass.stateR1);
-  unpack(state.outputState2, mOutputLowpass.stateL2, mOutputLowpass.stateR2);
-  mSidechainHighpass.ic1eq = state.highpassIc1;
-  mSidechainHighpass.ic2eq = state.highpassIc2;
+  unpack(state.output.slew, mCompL.slew, mCompR.slew);
+  unpack(state.output.clipHeld, mClipL.held, mClipR.held);
+  mClipL.overPositive = LeftLane(state.output.overPositive);
+  mClipR.overPositive = RightLane(state.output.overPositive);
+  mClipL.overNegative = LeftLane(state.output.overNegative);
+  mClipR.overNegative = RightLane(state.output.overNegative);
+  unpack(state.detector.lowpassState1, mDetectorLowpass.stateL1, mDetectorLowpass.stateR1);
+  unpack(state.detector.lowpassState2, mDetectorLowpass.stateL2, mDetectorLowpass.stateR2);
+  unpack(state.output.lowpassState1, mOutputLowpass.stateL1, mOutputLowpass.stateR1);
+  unpack(state.output.lowpassState2, mOutputLowpass.stateL2, mOutputLowpass.stateR2);
+  mSidechainHighpass.ic1eq = state.detector.highpassIc1;
+  mSidechainHighpass.ic2eq = state.detector.highpassIc2;
   if (highpassOn && nFrames > 0) {
     // The record holds the coefficients of the last frame the high-pass ran.
-    mSidechainHighpass.a1 = state.highpassA1;
-    mSidechainHighpass.a2 = state.highpassA2;
-    mSidechainHighpass.a3 = state.highpassA3;
+    mSidechainHighpass.a1 = state.detector.highpassA1;
+    mSidechainHighpass.a2 = state.detector.highpassA2;
+    mSidechainHighpass.a3 = state.detector.highpassA3;
     mSidechainHighpass.m0 = 1.0;
     mSidechainHighpass.m1 = -2.0;
     mSidechainHighpass.m2 = -1.0;
   }
   mAlternate = state.alternate;
-  mLastOutputDb = state.lastOutputDb;
-  mLastOutputGain = state.lastOutputGain;
-  mLastHighpassHz = state.lastHighpassHz;
-  mLastHighpassRate = state.lastHighpassRate;
-  mHighpassA1 = state.highpassA1;
-  mHighpassA2 = state.highpassA2;
-  mHighpassA3 = state.highpassA3;
+  mLastOutputDb = state.output.lastOutputDb;
+  mLastOutputGain = state.output.lastOutputGain;
+  mLastHighpassHz = state.detector.lastHighpassHz;
+  mLastHighpassRate = state.detector.lastHighpassRate;
+  mHighpassA1 = state.detector.highpassA1;
+  mHighpassA2 = state.detector.highpassA2;
+  mHighpassA3 = state.detector.highpassA3;
 
   mOutputSender.ProcessBlock(outputs, nFrames, kTagOutputMeter);
   mInputSender.ProcessBlock(meterInputs, nFrames, kTagInputMeter);
@@ -296,7 +298,7 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
 
   // The lamp shows whether the piece's last frame clipped.
   if (softClipOn) {
-    const bool clipped = nFrames > 0 && AnyLane(state.overPositive | state.overNegative);
+    const bool clipped = nFrames > 0 && AnyLane(state.output.overPositive | state.output.overNegative);
     mClipping.store(clipped, std::memory_order_relaxed);
     if ((mPendingEditorRefresh.load(std::memory_order_relaxed) & kRefreshLamps) == 0)
       mPendingEditorRefresh.fetch_or(kRefreshLamps, std::memory_order_relaxed);
