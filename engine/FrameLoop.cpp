@@ -84,12 +84,18 @@ template <unsigned F>
   if constexpr ((F & kLoopMidSide) != 0)
     audio = SumAndDifference(raw) * 0.5;
 
-  const SidePair g =
-      MaxOr(c.grFloor, NextGain(det, speed, gain, c.threshold, c.releaseRate, c.fastestRate, m));
+  // Without the output stage, the makeup is 1, there is no limit, no dry share and both sides
+  // are on: the steps below would leave every bit as it is, and they lie on the chain from one
+  // frame's output to the next frame's curvature sine.
+  constexpr bool kOutputStage = (F & kLoopOutputStage) != 0;
+  SidePair g = NextGain(det, speed, gain, c.threshold, c.releaseRate, c.fastestRate, m);
+  if constexpr (kOutputStage)
+    g = MaxOr(c.grFloor, g);
   SidePair out = g * audio;
   // Referenced to the raw input channel, in mid/side mode too.
   Select(Equal(raw, 0.0), 0.0, (c.minGain / raw) * (raw - out)).Store(b.grMeter[0] + i, b.grMeter[1] + i);
-  out = out * c.makeup; // a makeup of 1 leaves the product's bits as they are
+  if constexpr (kOutputStage)
+    out = out * c.makeup; // a makeup of 1 leaves the product's bits as they are
 
   if constexpr ((F & kLoopLowpasses) != 0)
     out = RunBiquad(c, out, st.lowpassState1, st.lowpassState2);
@@ -102,9 +108,10 @@ template <unsigned F>
     st.lastOutputDb = outputDb;
   }
   out = out * st.lastOutputGain;
-  if constexpr ((F & kLoopDryWet) != 0)
-    out = out * c.wet + raw * c.dry;
-  out = Select(c.active, out, raw);
+  if constexpr (kOutputStage) {
+    out = Select(c.mixesDry, out * c.wet + raw * c.dry, out);
+    out = Select(c.active, out, raw);
+  }
   st.slew = Abs(out);
 
   if constexpr ((F & kLoopSoftClip) != 0)

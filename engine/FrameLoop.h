@@ -15,7 +15,7 @@ enum FrameLoopFeature : unsigned {
   kLoopLowpasses = 1u << 2,  // the fixed low-passes run
   kLoopHighpass = 1u << 3,   // the detector high-pass runs
   kLoopSoftClip = 1u << 4,
-  kLoopDryWet = 1u << 5,        // some of the dry signal is mixed in
+  kLoopOutputStage = 1u << 5,   // makeup, a gain-reduction limit, a dry share or a side switched off
   kFrameLoopVariants = 1u << 6, // every combination has its loop
 };
 
@@ -27,7 +27,8 @@ struct FrameConstants {
   SidePair grFloor;    // -infinity on a side without the limit
   SidePair makeup;
   SidePair wet, dry;
-  SideMask active; // side enabled
+  SideMask mixesDry; // all lanes when the dry share is above 0
+  SideMask active;   // side enabled
   SidePair pawClawDepth, mewinessBase;
   double minGain;
   double lowpassA0, lowpassA1, lowpassA2, lowpassB1, lowpassB2;

@@ -180,8 +180,10 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
     features |= kLoopHighpass;
   if (softClipOn)
     features |= kLoopSoftClip;
-  if (wet != 1.0)
-    features |= kLoopDryWet;
+  const double makeupL = GainOf(mDerived.makeupL, value(kMakeupL));
+  const double makeupR = GainOf(mDerived.makeupR, value(kMakeupR));
+  if (makeupL != 1.0 || makeupR != 1.0 || limitL || limitR || wet != 1.0 || !leftActive || !rightActive)
+    features |= kLoopOutputStage;
 
   FrameConstants constants;
   constants.threshold = SidePair(sideL.threshold, sideR.threshold);
@@ -192,10 +194,10 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
                             static_cast<double>(mDenormSeedR) * kSeedScale);
   constants.steadySine = SidePair(sideL.steadySine, sideR.steadySine);
   constants.grFloor = SidePair(grFloorL, grFloorR);
-  constants.makeup =
-      SidePair(GainOf(mDerived.makeupL, value(kMakeupL)), GainOf(mDerived.makeupR, value(kMakeupR)));
+  constants.makeup = SidePair(makeupL, makeupR);
   constants.wet = wet;
   constants.dry = 1.0 - wet;
+  constants.mixesDry = MaskOf(wet != 1.0, wet != 1.0);
   constants.active = MaskOf(leftActive, rightActive);
   constants.pawClawDepth = SidePair(sideL.pawClawDepth, sideR.pawClawDepth);
   constants.mewinessBase = SidePair(sideL.mewinessBase, sideR.mewinessBase);

@@ -723,9 +723,10 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, ReferenceModelTest, ::testing::ValuesIn(kCases), CaseName);
 
-// Every combination of the settings that hold for a block: mid/side, a curvature that follows
-// the slew, the fixed low-passes, the detector high-pass, the soft clipper and a dry share. The
-// other settings vary with the combination, so that each combination also meets a few of them.
+// Every combination of the settings that choose the frame loop: mid/side, a curvature that
+// follows the slew, the fixed low-passes, the detector high-pass, the soft clipper and the output
+// stage (one of makeup, a limit, a dry share, a side switched off). The other settings vary with
+// the combination, so that each combination also meets a few of them.
 std::vector<Case> BlockSettingCombinations() {
   static std::vector<std::string> names;
   constexpr int kCombinations = 64;
@@ -733,19 +734,20 @@ std::vector<Case> BlockSettingCombinations() {
   std::vector<Case> cases;
   for (int bits = 0; bits < kCombinations; ++bits) {
     auto on = [bits](int bit) { return (bits >> bit) & 1; };
+    const bool outputStage = on(5);
     Case c{.name = ""};
     c.sampleRate = on(2) ? 96000.0 : 48000.0;
     c.settings = {{kMidSide, double(on(0))},
                   {kPawClawL, on(1) ? 80.0 : 50.0},
                   {kSidechainHP, on(3) ? 150.0 : 30.0},
                   {kSoftClip, double(on(4))},
-                  {kDryWet, on(5) ? 40.0 : 100.0},
+                  {kDryWet, outputStage && bits % 3 == 0 ? 40.0 : 100.0},
+                  {kGRLimitL, outputStage && bits % 3 == 1 ? 4.0 : 0.0},
+                  {kMakeupR, outputStage && bits % 3 == 2 ? 5.0 : 0.0},
+                  {kSideBypassR, double(outputStage && bits % 4 == 3)},
                   {kPressureL, 90.0 - 10 * (bits % 4)},
                   {kPressureR, 40.0 + 10 * (bits % 5)},
-                  {kMewinessR, bits % 3 == 0 ? 0.0 : 70.0},
-                  {kGRLimitL, bits % 6 == 0 ? 4.0 : 0.0},
-                  {kMakeupR, bits % 7 == 0 ? 5.0 : 0.0},
-                  {kSideBypassR, double(bits % 11 == 5)}};
+                  {kMewinessR, bits % 3 == 0 ? 0.0 : 70.0}};
     if (bits % 4 == 1) {
       c.settings.push_back({kExtSidechain, 1.0});
       c.sidechain = Sidechain::kBoth;
