@@ -51,7 +51,7 @@ template <unsigned F>
 
   if constexpr ((F & kLoopHighpass) != 0) {
     const double hpHz = c.highpassHz->Value();
-    if (hpHz != st.lastHighpassHz || c.sampleRate != st.lastHighpassRate) {
+    if (hpHz != st.lastHighpassHz || c.sampleRate != st.lastHighpassRate) [[unlikely]] {
       const double g = std::tan(kPi * hpHz / c.sampleRate);
       st.highpassA1 = 1.0 / (1.0 + g * (g + 2.0));
       st.highpassA2 = g * st.highpassA1;
@@ -76,7 +76,7 @@ template <unsigned F>
   SidePair m = c.steadySine;
   if constexpr ((F & kLoopCurveSines) != 0)
     m = CurveSines(c, st.slew);
-  else if (!BothLanes(Equal(st.slew - st.slew, 0.0)))
+  else if (!BothLanes(Equal(st.slew - st.slew, 0.0))) [[unlikely]]
     m = CurveSines(c, st.slew);
 
   const SidePair raw = SidePair::Load(b.in[0] + i, b.in[1] + i);
@@ -103,7 +103,7 @@ template <unsigned F>
     out = SumAndDifference(out);
 
   const double outputDb = c.outputDb->Value();
-  if (outputDb != st.lastOutputDb) {
+  if (outputDb != st.lastOutputDb) [[unlikely]] {
     st.lastOutputGain = std::exp(outputDb * kDbToLog);
     st.lastOutputDb = outputDb;
   }
