@@ -120,10 +120,10 @@ template <unsigned F>
 }
 
 // Frames come in pairs, the first on the set the alternation is at, the second on the other,
-// so that no frame has to choose its set. The detectors run two frames ahead of the rest: the
-// detector high-pass is one long chain of dependent steps, and the other frames' work fills
-// the time it takes. The inputs of a frame are read before any output of an earlier frame is
-// written; the caller keeps a host's partly overlapping buffers from meeting this.
+// so that no frame has to choose its set. Where the detector filters run, the detectors run two
+// frames ahead of the rest: the detector high-pass is one long chain of dependent steps, and
+// the other frames' work fills the time it takes. The inputs of a frame are read before any output of an
+// earlier frame is written; the caller keeps a host's partly overlapping buffers from meeting this.
 template <unsigned F>
 void RunFrames(const FrameConstants& __restrict c, FrameState& __restrict state, const FrameBuffers& buffers,
                int nFrames) {
@@ -136,25 +136,34 @@ void RunFrames(const FrameConstants& __restrict c, FrameState& __restrict state,
   SidePair speed0 = alternate ? state.speedA : state.speedB, gain0 = alternate ? state.gainA : state.gainB;
   SidePair speed1 = alternate ? state.speedB : state.speedA, gain1 = alternate ? state.gainB : state.gainA;
 
-  SidePair det0 = 0.0, det1 = 0.0;
-  if (nFrames > 0)
-    det0 = DetectFrame<F>(c, detector, b, 0);
-  if (nFrames > 1)
-    det1 = DetectFrame<F>(c, detector, b, 1);
   int i = 0;
-  for (; i + 2 <= nFrames; i += 2) {
-    SidePair next0 = 0.0, next1 = 0.0;
-    if (i + 2 < nFrames)
-      next0 = DetectFrame<F>(c, detector, b, i + 2);
-    if (i + 3 < nFrames)
-      next1 = DetectFrame<F>(c, detector, b, i + 3);
-    FinishFrame<F>(c, output, b, i, det0, speed0, gain0);
-    FinishFrame<F>(c, output, b, i + 1, det1, speed1, gain1);
-    det0 = next0;
-    det1 = next1;
+  if constexpr ((F & (kLoopLowpasses | kLoopHighpass)) == 0) {
+    for (; i + 2 <= nFrames; i += 2) {
+      FinishFrame<F>(c, output, b, i, DetectFrame<F>(c, detector, b, i), speed0, gain0);
+      FinishFrame<F>(c, output, b, i + 1, DetectFrame<F>(c, detector, b, i + 1), speed1, gain1);
+    }
+    if (i < nFrames)
+      FinishFrame<F>(c, output, b, i, DetectFrame<F>(c, detector, b, i), speed0, gain0);
+  } else {
+    SidePair det0 = 0.0, det1 = 0.0;
+    if (nFrames > 0)
+      det0 = DetectFrame<F>(c, detector, b, 0);
+    if (nFrames > 1)
+      det1 = DetectFrame<F>(c, detector, b, 1);
+    for (; i + 2 <= nFrames; i += 2) {
+      SidePair next0 = 0.0, next1 = 0.0;
+      if (i + 2 < nFrames)
+        next0 = DetectFrame<F>(c, detector, b, i + 2);
+      if (i + 3 < nFrames)
+        next1 = DetectFrame<F>(c, detector, b, i + 3);
+      FinishFrame<F>(c, output, b, i, det0, speed0, gain0);
+      FinishFrame<F>(c, output, b, i + 1, det1, speed1, gain1);
+      det0 = next0;
+      det1 = next1;
+    }
+    if (i < nFrames)
+      FinishFrame<F>(c, output, b, i, det0, speed0, gain0);
   }
-  if (i < nFrames)
-    FinishFrame<F>(c, output, b, i, det0, speed0, gain0);
 
   (alternate ? state.speedA : state.speedB) = speed0;
   (alternate ? state.gainA : state.gainB) = gain0;
