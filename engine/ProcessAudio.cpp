@@ -93,8 +93,8 @@ bool PartlyOverlapping(const FrameBuffers& b, int nFrames) {
 } // namespace
 
 void Brindlewick::ProcessAudio(sample** inputs, sample** outputs, int nFrames) {
-  // Looked at before it is taken: the read-modify-write costs more than the block's other
-  // set-up together, and a reset is rarely pending.
+  // Looked at before it is taken: a reset is rarely pending, and a read-modify-write on every
+  // block is a fixed cost that short blocks feel.
   if (mPendingDspReset.load(std::memory_order_relaxed) &&
       mPendingDspReset.exchange(false, std::memory_order_acquire))
     ResetDsp();
