@@ -85,7 +85,9 @@ void Vst3Bench(benchmark::State& state) {
 const char* const kModules[] = {"CLAP", "VST3"};
 
 std::string ModuleBenchName(const char* module) {
-  return std::string("Module/") + module + "/default/" + std::to_string(kFrames);
+  std::string name = "Module/";
+  name.append(module).append("/default/").append(std::to_string(kFrames));
+  return name;
 }
 
 } // namespace

@@ -51,11 +51,15 @@ void FloorBench(benchmark::State& state, int frames) {
 } // namespace
 
 std::string EngineBenchName(const char* setting, int frames) {
-  return std::string("ProcessAudio/") + setting + "/" + std::to_string(frames);
+  std::string name = "ProcessAudio/";
+  name.append(setting).append("/").append(std::to_string(frames));
+  return name;
 }
 
 std::string FloorBenchName(int frames) {
-  return "Floor/" + std::to_string(frames);
+  std::string name = "Floor/";
+  name.append(std::to_string(frames));
+  return name;
 }
 
 void AddEngineBenchmarks(Rounds& rounds) {

@@ -21,8 +21,11 @@ void Rounds::Add(const std::string& name, int frames, Body body) {
 
 void Rounds::Register(int rounds) const {
   for (int r = 0; r < rounds; ++r)
-    for (const Entry& entry : mEntries)
-      benchmark::RegisterBenchmark((entry.name + kRoundMark + std::to_string(r)).c_str(), entry.body);
+    for (const Entry& entry : mEntries) {
+      std::string name = entry.name;
+      name.append(kRoundMark).append(std::to_string(r));
+      benchmark::RegisterBenchmark(name.c_str(), entry.body);
+    }
 }
 
 double Rounds::FastestNsPerFrame(const std::string& name) const {

@@ -28,7 +28,7 @@ public:
   bool SelectLayout(size_t index) override;
   std::vector<PortDescription> Ports() override;
   bool SetParameterValue(size_t index, double value) override;
-  bool SetParameterText(size_t index, const std::string& text) override;
+  bool TextToValue(size_t index, const std::string& text, double& value) override;
   bool Activate(double sampleRate, int maxFrames) override;
   void Deactivate() override;
   bool Process(const AudioBlock<float>& block) override;

@@ -99,8 +99,12 @@ public:
   // index is the position in Parameters(). The value as the interface carries it; applied at
   // once while inactive, with the next block while active.
   virtual bool SetParameterValue(size_t index, double value) = 0;
-  // Through the plug-in's own text conversion ("50", "on", "-3.0").
-  virtual bool SetParameterText(size_t index, const std::string& text) = 0;
+  // The value a text stands for, through the plug-in's own conversion ("50", "on", "-3.0").
+  virtual bool TextToValue(size_t index, const std::string& text, double& value) = 0;
+  bool SetParameterText(size_t index, const std::string& text) {
+    double value = 0.0;
+    return TextToValue(index, text, value) && SetParameterValue(index, value);
+  }
 
   virtual bool Activate(double sampleRate, int maxFrames) = 0;
   virtual void Deactivate() = 0;

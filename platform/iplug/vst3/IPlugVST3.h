@@ -32,9 +32,6 @@ public:
   tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
   Steinberg::uint32 PLUGIN_API getLatencySamples() override;
 
-  // IEditController: the controller side takes the component state's values for display.
-  tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
-
   // The host's bypass as the processor last received it with a block.
   bool IsHostBypassed() const { return mHostBypass.load(std::memory_order_relaxed); }
 
@@ -47,6 +44,9 @@ protected:
                                const Steinberg::Vst::SpeakerArrangement* outputs,
                                Steinberg::int32 numOuts) override;
   tresult onProcess(Steinberg::Vst::ProcessData& data) override;
+  // Stores the value in the plug-in's parameter, which the state is saved from, without the
+  // change hook: a host setting the controller is not a change the engine is told of.
+  void onParamNormalizedSet(Steinberg::Vst::ParamID id) override;
 
 private:
   void AddBuses();
