@@ -108,6 +108,7 @@ IPlugCLAP::~IPlugCLAP() = default;
 // The host may be called from init on, not while the instance is being created.
 bool IPlugCLAP::init() {
   mIdleTimer = Timer::Create([this] { requestHostCallback(); }, kIdlePeriodMs);
+  mHostParams = hostExtension<clap_host_params_t>(CLAP_EXT_PARAMS);
   return true;
 }
 
@@ -115,6 +116,7 @@ bool IPlugCLAP::init() {
 void IPlugCLAP::aboutToDestroy() {
   if (mIdleTimer)
     mIdleTimer->Stop();
+  CloseWindow();
 }
 
 bool IPlugCLAP::activate(double sampleRate, uint32_t, uint32_t maxFrames) {
@@ -144,6 +146,7 @@ clap_process_status IPlugCLAP::process(const clap_process_t* process) {
     SilenceUnwritten(process->audio_outputs[port], port == 0, wide, process->frames_count);
     process->audio_outputs[port].constant_mask = 0;
   }
+  SendQueuedGestures(process->out_events);
   return CLAP_PROCESS_TAIL;
 }
 

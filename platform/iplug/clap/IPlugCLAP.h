@@ -7,6 +7,7 @@
 #include "clap/helpers/plugin.h"
 #include "iplug/IPlugAPIBase.h"
 #include "iplug/IPlugProcessor.h"
+#include "iplug/IPlugQueue.h"
 #include "iplug/Timer.h"
 
 namespace iplug {
@@ -43,7 +44,7 @@ private:
   void deactivate() override;
   void reset() override {} // runs no product code: the compressor keeps its state
   clap_process_status process(const clap_process_t* process) override;
-  void onMainThread() override { OnIdle(); }
+  void onMainThread() override { OnMainThreadIdle(); }
   void aboutToDestroy() override;
   const void* extension(const char* id) override;
 
@@ -57,6 +58,14 @@ private:
   void paramsFlush(const clap_input_events_t* in, const clap_output_events_t* out) override;
   // Every parameter-value event of the core space, in list order; other events are ignored.
   void ApplyParamEvents(const clap_input_events_t* events, EParamSource source);
+
+  // Editor gestures (IPlugCLAPParams.cpp): queued on the main thread, sent as output events
+  // from the next process or flush; a host that is not processing is asked for a flush.
+  void BeginInformHostOfParamChange(int paramIdx) override;
+  void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void EndInformHostOfParamChange(int paramIdx) override;
+  void QueueGesture(uint16_t type, int paramIdx, double hostValue);
+  void SendQueuedGestures(const clap_output_events_t* out);
 
   // clap.state (IPlugCLAPState.cpp).
   bool implementsState() const noexcept override { return true; }
@@ -81,11 +90,20 @@ private:
   bool renderHasHardRealtimeRequirement() override { return false; }
   bool renderSetMode(clap_plugin_render_mode mode) override;
 
+  struct GestureEvent {
+    uint16_t type = 0;
+    uint32_t paramId = 0;
+    double value = 0.0; // as the host takes it: normalised or plain, as the parameter travels
+  };
+  static constexpr size_t kGestureQueueSize = 1024;
+
   const std::string mHostName;
   const std::string mHostVersion;
-  std::unique_ptr<Timer> mIdleTimer; // main thread: started by init, stopped by destroy
-  size_t mConfigIndex;               // main thread, changed only while inactive
-  bool mRenderingOffline = false;    // main thread
+  std::unique_ptr<Timer> mIdleTimer;                     // main thread: started by init, stopped by destroy
+  size_t mConfigIndex;                                   // main thread, changed only while inactive
+  bool mRenderingOffline = false;                        // main thread
+  const clap_host_params_t* mHostParams = nullptr;       // main thread: found at init
+  IPlugQueue<GestureEvent, kGestureQueueSize> mGestures; // main thread pushes; process or flush pops
 };
 
 } // namespace iplug

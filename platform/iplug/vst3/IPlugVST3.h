@@ -48,6 +48,12 @@ protected:
   // change hook: a host setting the controller is not a change the engine is told of.
   void onParamNormalizedSet(Steinberg::Vst::ParamID id) override;
 
+  // Editor gestures reach the host through its component handler; the controller shows the
+  // value the editor set.
+  void BeginInformHostOfParamChange(int paramIdx) override;
+  void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void EndInformHostOfParamChange(int paramIdx) override;
+
 private:
   void AddBuses();
   void AddControllerParameters();
