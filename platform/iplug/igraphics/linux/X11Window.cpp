@@ -253,6 +253,25 @@ void X11Window::Blit(const uint8_t* pixels, int stride, int imageWidth, int imag
             static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top));
 }
 
+bool X11Window::Capture(std::vector<uint32_t>& pixels) {
+  Display* display = Dpy(mDisplay);
+  XSync(display, False);
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, mWindow, &attributes) || attributes.map_state != IsViewable)
+    return false;
+  XImage* image = XGetImage(display, mWindow, 0, 0, static_cast<unsigned>(mWidth), static_cast<unsigned>(mHeight),
+                            AllPlanes, ZPixmap);
+  if (!image)
+    return false;
+  pixels.resize(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight));
+  for (int y = 0; y < mHeight; ++y)
+    for (int x = 0; x < mWidth; ++x)
+      pixels[static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)] =
+          static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+  XDestroyImage(image);
+  return true;
+}
+
 void X11Window::Flush() {
   XFlush(Dpy(mDisplay));
 }

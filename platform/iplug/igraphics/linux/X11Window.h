@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "iplug/igraphics/linux/X11Event.h"
 
@@ -48,6 +49,10 @@ public:
   // words, the top byte unused), whose origin lies at the window's, to the same place on screen.
   // Parts outside image or window are left out.
   void Blit(const uint8_t* pixels, int stride, int imageWidth, int imageHeight, int x, int y, int w, int h);
+  // The window's contents as the server shows them, child windows included, as 32-bit RGB words
+  // row by row (Width() × Height()). False when the server gives none (the window is unmapped).
+  bool Capture(std::vector<uint32_t>& pixels);
+
   // Sends what was asked of the server so far; Blit alone does not.
   void Flush();
 
