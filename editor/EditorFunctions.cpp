@@ -1,6 +1,9 @@
 #include "editor/EditorFunctions.h"
 
 #include "engine/Brindlewick.h"
+#if IPLUG_EDITOR
+#include "iplug/igraphics/IGraphics.h"
+#endif
 
 iplug::igraphics::IGraphics* EditorGraphicsFunction::operator()() const {
   return MakeEditorGraphics(*plugin);
@@ -10,9 +13,14 @@ void EditorLayoutFunction::operator()(iplug::igraphics::IGraphics* graphics) con
   LayoutEditor(*plugin, graphics);
 }
 
-// The framework in this build has no graphics layer, so there is no context to make or fill.
+#if IPLUG_EDITOR
+iplug::igraphics::IGraphics* MakeEditorGraphics(Brindlewick& plugin) {
+  return iplug::igraphics::MakeGraphics(plugin, 800, 534, 60, 1.f);
+}
+#else
 iplug::igraphics::IGraphics* MakeEditorGraphics(Brindlewick&) {
   return nullptr;
 }
+#endif
 
 void LayoutEditor(Brindlewick&, iplug::igraphics::IGraphics*) {}

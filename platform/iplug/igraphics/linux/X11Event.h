@@ -34,7 +34,7 @@ struct X11Event {
   bool rightHeld = false;
   float wheel = 0.f; // notches, positive away from the user
   uint32_t keysym = 0;
-  char text[8] = {}; // the key's characters as UTF-8, when it has any
+  char text[5] = {}; // the key's characters as UTF-8 (one character), when it has any
   bool shift = false;
   bool control = false;
   bool alt = false;

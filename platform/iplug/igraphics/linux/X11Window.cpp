@@ -259,8 +259,8 @@ bool X11Window::Capture(std::vector<uint32_t>& pixels) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, mWindow, &attributes) || attributes.map_state != IsViewable)
     return false;
-  XImage* image = XGetImage(display, mWindow, 0, 0, static_cast<unsigned>(mWidth), static_cast<unsigned>(mHeight),
-                            AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display, mWindow, 0, 0, static_cast<unsigned>(mWidth),
+                            static_cast<unsigned>(mHeight), AllPlanes, ZPixmap);
   if (!image)
     return false;
   pixels.resize(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight));
