@@ -1,7 +1,10 @@
 #include "editor/EditorFunctions.h"
 
 #include "engine/Brindlewick.h"
+
 #if IPLUG_EDITOR
+#include "editor/ModuleInstanceHandle.h"
+#include "engine/BrindlewickConfig.h"
 #include "iplug/igraphics/IGraphics.h"
 #endif
 
@@ -14,13 +17,20 @@ void EditorLayoutFunction::operator()(iplug::igraphics::IGraphics* graphics) con
 }
 
 #if IPLUG_EDITOR
+
 iplug::igraphics::IGraphics* MakeEditorGraphics(Brindlewick& plugin) {
-  return iplug::igraphics::MakeGraphics(plugin, 800, 534, 60, 1.f);
+  iplug::igraphics::IGraphics* graphics = iplug::igraphics::MakeGraphics(
+      plugin, kBrindlewickConfig.editorWidth, kBrindlewickConfig.editorHeight, 60, 1.f);
+  graphics->SetWinModuleHandle(ModuleInstanceHandle);
+  return graphics;
 }
-#else
+
+#else // a build without the graphics layer has no editor
+
 iplug::igraphics::IGraphics* MakeEditorGraphics(Brindlewick&) {
   return nullptr;
 }
-#endif
 
 void LayoutEditor(Brindlewick&, iplug::igraphics::IGraphics*) {}
+
+#endif

@@ -63,6 +63,7 @@ public:
   double GetValue() const { return mValue; }
   void SetValue(double value);
   int GetParamIdx() const { return mParamIdx; }
+  void SetParamIdx(int paramIdx) { mParamIdx = paramIdx; }
   const IParam* GetParam() const;
   int GetTag() const { return mTag; }
   const IRECT& GetRECT() const { return mRECT; }
