@@ -27,6 +27,8 @@ public:
   // Main thread, while processing is stopped.
   virtual void OnReset() {}
   virtual void OnActivate(bool /*active*/) {}
+  // A host stopped processing, on its main or its audio thread; a new stream follows.
+  virtual void OnProcessingStopped() { OnReset(); }
 
   double GetSampleRate() const { return mSampleRate.load(std::memory_order_relaxed); }
   int GetBlockSize() const { return mBlockSize; }

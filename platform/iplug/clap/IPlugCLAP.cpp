@@ -107,6 +107,7 @@ IPlugCLAP::~IPlugCLAP() = default;
 
 // The host may be called from init on, not while the instance is being created.
 bool IPlugCLAP::init() {
+  mHostParams = hostExtension<clap_host_params_t>(CLAP_EXT_PARAMS);
   mHostTimers = hostExtension<clap_host_timer_support_t>(CLAP_EXT_TIMER_SUPPORT);
   mHostFds = hostExtension<clap_host_posix_fd_support_t>(CLAP_EXT_POSIX_FD_SUPPORT);
   mHostGui = hostExtension<clap_host_gui_t>(CLAP_EXT_GUI);
@@ -126,6 +127,7 @@ void IPlugCLAP::aboutToDestroy() {
   mTickTimer = CLAP_INVALID_ID;
   if (mIdleTimer)
     mIdleTimer->Stop();
+  CloseWindow(); // an editor opened without clap.gui, as tests open one
 }
 
 bool IPlugCLAP::activate(double sampleRate, uint32_t, uint32_t maxFrames) {
@@ -153,6 +155,7 @@ clap_process_status IPlugCLAP::process(const clap_process_t* process) {
     SilenceUnwritten(process->audio_outputs[port], port == 0, wide, process->frames_count);
     process->audio_outputs[port].constant_mask = 0;
   }
+  SendQueuedGestures(process->out_events);
   return CLAP_PROCESS_TAIL;
 }
 

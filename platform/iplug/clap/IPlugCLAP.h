@@ -7,6 +7,7 @@
 #include "clap/helpers/plugin.h"
 #include "iplug/IPlugAPIBase.h"
 #include "iplug/IPlugProcessor.h"
+#include "iplug/IPlugQueue.h"
 #include "iplug/Timer.h"
 #include "iplug/igraphics/linux/HostedEditor.h"
 
@@ -58,6 +59,14 @@ private:
   void paramsFlush(const clap_input_events_t* in, const clap_output_events_t* out) override;
   // Every parameter-value event of the core space, in list order; other events are ignored.
   void ApplyParamEvents(const clap_input_events_t* events, EParamSource source);
+
+  // Editor gestures (IPlugCLAPParams.cpp): queued on the main thread, sent as output events
+  // from the next process or flush; a host that is not processing is asked for a flush.
+  void BeginInformHostOfParamChange(int paramIdx) override;
+  void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void EndInformHostOfParamChange(int paramIdx) override;
+  void QueueGesture(uint16_t type, int paramIdx, double hostValue);
+  void SendQueuedGestures(const clap_output_events_t* out);
 
   // clap.state (IPlugCLAPState.cpp).
   bool implementsState() const noexcept override { return true; }
@@ -115,6 +124,13 @@ private:
   bool renderHasHardRealtimeRequirement() override { return false; }
   bool renderSetMode(clap_plugin_render_mode mode) override;
 
+  struct GestureEvent {
+    uint16_t type = 0;
+    uint32_t paramId = 0;
+    double value = 0.0; // as the host takes it: normalised or plain, as the parameter travels
+  };
+  static constexpr size_t kGestureQueueSize = 1024;
+
   const std::string mHostName;
   const std::string mHostVersion;
   // Main thread, from init to destroy.
@@ -128,8 +144,10 @@ private:
   igraphics::HostedEditor mEditor{*this, GetConfig()};
   bool mGuiCreated = false;
   bool mGuiVisible = false;
-  size_t mConfigIndex;            // main thread, changed only while inactive
-  bool mRenderingOffline = false; // main thread
+  size_t mConfigIndex;                                   // main thread, changed only while inactive
+  bool mRenderingOffline = false;                        // main thread
+  const clap_host_params_t* mHostParams = nullptr;       // main thread: found at init
+  IPlugQueue<GestureEvent, kGestureQueueSize> mGestures; // main thread pushes; process or flush pops
 };
 
 } // namespace iplug

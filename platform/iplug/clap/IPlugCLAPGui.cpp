@@ -15,7 +15,7 @@ bool IsX11(const char* api) {
 } // namespace
 
 void IPlugCLAP::Tick() {
-  OnIdle();
+  OnMainThreadIdle();
   if (mGuiVisible)
     mEditor.OnFrame();
 }

@@ -59,6 +59,12 @@ protected:
                                Steinberg::int32 numOuts) override;
   tresult onProcess(Steinberg::Vst::ProcessData& data) override;
 
+  // Editor gestures reach the host through its component handler; the controller shows the
+  // value the editor set.
+  void BeginInformHostOfParamChange(int paramIdx) override;
+  void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void EndInformHostOfParamChange(int paramIdx) override;
+
 private:
   void AddBuses();
   void AddControllerParameters();

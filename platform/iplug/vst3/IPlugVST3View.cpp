@@ -64,7 +64,7 @@ tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type) {
   igraphics::HostedEditor& editor = mPlugin.Editor();
   // With no editor the host gave us no main-thread call: let go of what waited meanwhile, so
   // that the first frame shows levels and lamps as they are now.
-  mPlugin.OnIdle();
+  mPlugin.OnMainThreadIdle();
   if (!editor.Open(static_cast<unsigned long>(reinterpret_cast<uintptr_t>(parent))))
     return kResultFalse;
   mAttached = true;
@@ -162,7 +162,7 @@ void PLUGIN_API IPlugVST3View::onFDIsSet(Linux::FileDescriptor) {
 
 // The only main-thread call a VST3 host gives on Linux: idle work and the editor's frame.
 void PLUGIN_API IPlugVST3View::onTimer() {
-  mPlugin.OnIdle();
+  mPlugin.OnMainThreadIdle();
   mPlugin.Editor().OnFrame();
 }
 
