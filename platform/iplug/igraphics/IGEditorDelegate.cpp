@@ -29,6 +29,8 @@ void* IGEditorDelegate::OpenWindow(void* parent) {
     return nullptr;
   void* window = mGraphics->OpenWindow(parent);
   LayoutUI(mGraphics);
+  // New controls start from their defaults: they show the parameters as they are now.
+  SendCurrentParamValuesFromDelegate();
   mGraphics->SetAllControlsDirty();
   return window;
 }

@@ -19,6 +19,10 @@ struct HostCase {
   plughost::EditorHostOptions options;
 };
 
+inline void PrintTo(const HostCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 inline std::string CaseName(const testing::TestParamInfo<HostCase>& info) {
   return info.param.name;
 }
