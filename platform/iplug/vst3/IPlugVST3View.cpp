@@ -10,6 +10,47 @@ namespace iplug {
 
 using namespace Steinberg;
 
+// Leads the run loop's calls to the view until the view lets go of it.
+class IPlugVST3View::RunLoopHandler final : public Linux::IEventHandler, public Linux::ITimerHandler {
+public:
+  explicit RunLoopHandler(IPlugVST3View& view) : mView(&view) {}
+  void Disconnect() { mView = nullptr; }
+
+  tresult PLUGIN_API queryInterface(const TUID _iid, void** obj) override {
+    if (!obj)
+      return kInvalidArgument;
+    *obj = nullptr;
+    if (iidEqual(_iid, FUnknown::iid) || iidEqual(_iid, Linux::IEventHandler::iid))
+      *obj = static_cast<Linux::IEventHandler*>(this);
+    else if (iidEqual(_iid, Linux::ITimerHandler::iid))
+      *obj = static_cast<Linux::ITimerHandler*>(this);
+    else
+      return kNoInterface;
+    addRef();
+    return kResultOk;
+  }
+  uint32 PLUGIN_API addRef() override { return ++mRefs; }
+  uint32 PLUGIN_API release() override {
+    const uint32 left = --mRefs;
+    if (left == 0)
+      delete this;
+    return left;
+  }
+  void PLUGIN_API onFDIsSet(Linux::FileDescriptor) override {
+    if (mView)
+      mView->OnEvents();
+  }
+  void PLUGIN_API onTimer() override {
+    if (mView)
+      mView->OnTimer();
+  }
+
+private:
+  ~RunLoopHandler() = default;
+  IPlugVST3View* mView;
+  std::atomic<uint32> mRefs{1};
+};
+
 IPlugVST3View::IPlugVST3View(IPlugVST3& plugin) : mPlugin(plugin) {
   mPlugin.addRef();
 }
@@ -33,10 +74,6 @@ tresult PLUGIN_API IPlugVST3View::queryInterface(const TUID _iid, void** obj) {
     *obj = static_cast<IPlugView*>(this);
   else if (iidEqual(_iid, IPlugViewContentScaleSupport::iid))
     *obj = static_cast<IPlugViewContentScaleSupport*>(this);
-  else if (iidEqual(_iid, Linux::IEventHandler::iid))
-    *obj = static_cast<Linux::IEventHandler*>(this);
-  else if (iidEqual(_iid, Linux::ITimerHandler::iid))
-    *obj = static_cast<Linux::ITimerHandler*>(this);
   else
     return kNoInterface;
   addRef();
@@ -58,9 +95,25 @@ tresult PLUGIN_API IPlugVST3View::isPlatformTypeSupported(FIDString type) {
   return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
 }
 
+// No exception may reach the host: a failed allocation on the way answers with the refusal.
+template <typename F> tresult Guarded(F&& call) noexcept {
+  try {
+    return call();
+  } catch (...) {
+    return kResultFalse;
+  }
+}
+
 tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type) {
   if (mAttached || !parent || isPlatformTypeSupported(type) != kResultTrue || !mRunLoop)
     return kResultFalse;
+  const tresult result = Guarded([&] { return Attach(parent); });
+  if (result != kResultTrue)
+    Detach();
+  return result;
+}
+
+tresult IPlugVST3View::Attach(void* parent) {
   igraphics::HostedEditor& editor = mPlugin.Editor();
   // With no editor the host gave us no main-thread call: let go of what waited meanwhile, so
   // that the first frame shows levels and lamps as they are now.
@@ -68,21 +121,26 @@ tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type) {
   if (!editor.Open(static_cast<unsigned long>(reinterpret_cast<uintptr_t>(parent))))
     return kResultFalse;
   mAttached = true;
-  mTimerRegistered =
-      mRunLoop->registerTimer(this, static_cast<Linux::TimerInterval>(editor.FramePeriodMs())) == kResultTrue;
+  mHandler = new RunLoopHandler(*this);
+  mTimerRegistered = mRunLoop->registerTimer(
+                         mHandler, static_cast<Linux::TimerInterval>(editor.FramePeriodMs())) == kResultTrue;
   const int fd = editor.EventFd();
-  mHandlerRegistered = fd >= 0 && mRunLoop->registerEventHandler(this, fd) == kResultTrue;
+  mHandlerRegistered = fd >= 0 && mRunLoop->registerEventHandler(mHandler, fd) == kResultTrue;
   return kResultTrue;
 }
 
 void IPlugVST3View::Detach() {
   if (mRunLoop && mTimerRegistered)
-    mRunLoop->unregisterTimer(this);
+    mRunLoop->unregisterTimer(mHandler);
   if (mRunLoop && mHandlerRegistered)
-    mRunLoop->unregisterEventHandler(this);
+    mRunLoop->unregisterEventHandler(mHandler);
   mTimerRegistered = mHandlerRegistered = false;
-  if (mAttached)
-    mPlugin.Editor().Close();
+  if (mHandler) {
+    mHandler->Disconnect();
+    mHandler->release();
+    mHandler = nullptr;
+  }
+  mPlugin.Editor().Close(); // the one editor of the instance, also when attaching failed half-way
   mAttached = false;
 }
 
@@ -105,17 +163,19 @@ tresult PLUGIN_API IPlugVST3View::getSize(ViewRect* size) {
 // The host's answer to resizeView, or a size of its own: taken when the corner handle could
 // have made it.
 tresult PLUGIN_API IPlugVST3View::onSize(ViewRect* newSize) {
-  if (!newSize)
-    return kInvalidArgument;
+  return newSize ? Guarded([&] { return Resize(*newSize); }) : kInvalidArgument;
+}
+
+tresult IPlugVST3View::Resize(const ViewRect& newSize) {
   igraphics::HostedEditor& editor = mPlugin.Editor();
   int w = 0, h = 0;
   editor.GetSize(w, h);
-  if (newSize->getWidth() == w && newSize->getHeight() == h) {
+  if (newSize.getWidth() == w && newSize.getHeight() == h) {
     mPendingZoom = 0.f;
     return kResultTrue;
   }
   float zoom = 0.f;
-  if (!editor.ZoomForSize(newSize->getWidth(), newSize->getHeight(), zoom))
+  if (!editor.ZoomForSize(newSize.getWidth(), newSize.getHeight(), zoom))
     return kResultFalse;
   // The zoom asked for, exactly, when this is the size it makes.
   if (mPendingZoom > 0.f && std::abs(zoom - mPendingZoom) < 0.01f)
@@ -153,17 +213,23 @@ tresult PLUGIN_API IPlugVST3View::checkSizeConstraint(ViewRect* rect) {
 }
 
 tresult PLUGIN_API IPlugVST3View::setContentScaleFactor(ScaleFactor factor) {
-  return mPlugin.Editor().SetScreenScale(factor) ? kResultTrue : kResultFalse;
+  return Guarded([&] { return mPlugin.Editor().SetScreenScale(factor) ? kResultTrue : kResultFalse; });
 }
 
-void PLUGIN_API IPlugVST3View::onFDIsSet(Linux::FileDescriptor) {
-  mPlugin.Editor().OnEvents();
+void IPlugVST3View::OnEvents() {
+  Guarded([&] {
+    mPlugin.Editor().OnEvents();
+    return kResultTrue;
+  });
 }
 
 // The only main-thread call a VST3 host gives on Linux: idle work and the editor's frame.
-void PLUGIN_API IPlugVST3View::onTimer() {
-  mPlugin.OnMainThreadIdle();
-  mPlugin.Editor().OnFrame();
+void IPlugVST3View::OnTimer() {
+  Guarded([&] {
+    mPlugin.OnMainThreadIdle();
+    mPlugin.Editor().OnFrame();
+    return kResultTrue;
+  });
 }
 
 } // namespace iplug

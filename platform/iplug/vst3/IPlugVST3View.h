@@ -11,10 +11,7 @@ class IPlugVST3;
 // The editor view a VST3 host embeds on Linux ("X11EmbedWindowID"). It gets its timer and the X
 // connection's events through the host's IRunLoop, which the frame offers; without one it
 // refuses to attach. It holds a reference to the plug-in, so the plug-in outlives it. Main thread.
-class IPlugVST3View final : public Steinberg::IPlugView,
-                            public Steinberg::IPlugViewContentScaleSupport,
-                            public Steinberg::Linux::IEventHandler,
-                            public Steinberg::Linux::ITimerHandler {
+class IPlugVST3View final : public Steinberg::IPlugView, public Steinberg::IPlugViewContentScaleSupport {
 public:
   using tresult = Steinberg::tresult;
 
@@ -53,12 +50,16 @@ public:
   // IPlugViewContentScaleSupport
   tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
 
-  // Linux::IEventHandler, Linux::ITimerHandler
-  void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor fd) override;
-  void PLUGIN_API onTimer() override;
+  // The run loop's calls, main thread.
+  void OnEvents();
+  void OnTimer();
 
 private:
+  class RunLoopHandler;
+
   ~IPlugVST3View();
+  tresult Attach(void* parent);
+  tresult Resize(const Steinberg::ViewRect& newSize);
   void Detach();
 
   IPlugVST3& mPlugin;
@@ -66,6 +67,9 @@ private:
   Steinberg::IPlugFrame* mFrame = nullptr; // a reference of ours while set
   // Kept past setFrame(nullptr): some hosts drop the frame before removed().
   Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
+  // What the run loop calls: an object of its own, so that references the host keeps to it do
+  // not keep the view alive. Set while attached.
+  RunLoopHandler* mHandler = nullptr;
   bool mAttached = false;
   bool mTimerRegistered = false;
   bool mHandlerRegistered = false;
