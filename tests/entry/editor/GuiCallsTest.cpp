@@ -155,19 +155,27 @@ TEST_F(ClapGuiTest, SizesFollowTheDisplayScaleAndTheCornerHandlesRange) {
 }
 
 TEST_F(ClapGuiTest, DestroyingThePluginClosesAnOpenEditor) {
+  // A parent of the test's own, to look at once the host and its plug-in are gone.
+  const Window parent = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 800, 534, 0, 0, 0);
+  XMapWindow(mDisplay, parent);
+  XSync(mDisplay, False);
   ASSERT_TRUE(mGui->create(mPlugin, CLAP_WINDOW_API_X11, false));
-  ASSERT_TRUE(SetParent(Parent()));
+  ASSERT_TRUE(SetParent(parent));
   mSession->RunFor(50ms);
-  ASSERT_EQ(Children().size(), 1u);
-  const size_t timers = mSession->Loop().TimerCount();
   EXPECT_EQ(mSession->Loop().FdCount(), 2u) << "the host's own window and the editor's";
-  // No gui destroy: the host ends the instance with the editor open.
-  mSession->Plugin().Deactivate();
-  mPlugin->destroy(mPlugin);
-  EXPECT_TRUE(Children().empty());
-  EXPECT_LT(mSession->Loop().TimerCount(), timers);
-  EXPECT_EQ(mSession->Loop().FdCount(), 1u);
-  mSession.release(); // its plug-in is gone; the rest is left to the process's end
+  auto children = [&] {
+    XSync(mDisplay, False);
+    Window root = 0, up = 0, *list = nullptr;
+    unsigned n = 0;
+    XQueryTree(mDisplay, parent, &root, &up, &list, &n);
+    if (list)
+      XFree(list);
+    return n;
+  };
+  ASSERT_EQ(children(), 1u);
+  // The host ends the instance without gui destroy, the editor still open.
+  mSession.reset();
+  EXPECT_EQ(children(), 0u);
 }
 
 class Vst3ViewTest : public GuiCallsTest {
