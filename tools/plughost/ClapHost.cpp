@@ -23,13 +23,6 @@ ClapHost::ClapHost(const char* name, const char* version) {
   mHost.request_callback = &RequestCallback;
 }
 
-bool ClapHost::RunRequestedCallback(const clap_plugin_t* plugin) {
-  if (!mCallbackPending.exchange(false))
-    return false;
-  plugin->on_main_thread(plugin);
-  return true;
-}
-
 const void* ClapHost::GetExtension(const clap_host_t* host, const char* id) {
   if (!id)
     return nullptr;

@@ -56,6 +56,8 @@ public:
   void SetPluginForCallbacks(const clap_plugin_t* plugin);
   const std::vector<std::pair<uint32_t, uint32_t>>& ResizeRequests() const { return mResizeRequests; }
   int TimerRegistrations() const { return mTimerRegistrations; }
+  // Main-thread CPU time spent inside the plug-in's on_timer, on_fd and on_main_thread calls.
+  double PluginCallbackSeconds() const { return mCallbackSeconds; }
   int FdRegistrations() const { return mFdRegistrations; }
 
 private:
@@ -81,6 +83,8 @@ private:
   static bool CLAP_ABI GuiRequestShow(const clap_host_t* host);
   static bool CLAP_ABI GuiRequestHide(const clap_host_t* host);
   static void CLAP_ABI GuiClosed(const clap_host_t* host, bool wasDestroyed);
+  // Runs one of the plug-in's main-thread callbacks, adding up its CPU time.
+  template <typename F> void TimedCallback(F&& call);
   // The editor extensions this host offers, or null.
   const void* EditorExtension(const char* id) const;
 
@@ -111,6 +115,7 @@ private:
   std::function<bool(uint32_t, uint32_t)> mResizeHandler;
   std::vector<std::pair<uint32_t, uint32_t>> mResizeRequests;
   int mTimerRegistrations = 0;
+  double mCallbackSeconds = 0.0;
   int mFdRegistrations = 0;
 };
 

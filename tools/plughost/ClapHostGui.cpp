@@ -1,8 +1,18 @@
+#include <time.h>
+
 #include <cstring>
 
 #include "ClapHost.h"
 
 namespace plughost {
+
+template <typename F> void ClapHost::TimedCallback(F&& call) {
+  timespec start{}, end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  call();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  mCallbackSeconds += static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
+}
 
 const clap_host_timer_support_t ClapHost::kTimerSupport{&ClapHost::RegisterTimer, &ClapHost::UnregisterTimer};
 const clap_host_posix_fd_support_t ClapHost::kFdSupport{&ClapHost::RegisterFd, &ClapHost::ModifyFd,
@@ -31,6 +41,13 @@ void ClapHost::SetPluginForCallbacks(const clap_plugin_t* plugin) {
                       : nullptr;
 }
 
+bool ClapHost::RunRequestedCallback(const clap_plugin_t* plugin) {
+  if (!mCallbackPending.exchange(false))
+    return false;
+  TimedCallback([&] { plugin->on_main_thread(plugin); });
+  return true;
+}
+
 bool ClapHost::RegisterTimer(const clap_host_t* host, uint32_t periodMs, clap_id* timerId) {
   ClapHost& self = From(host);
   if (!self.mRunLoop || !timerId)
@@ -39,7 +56,7 @@ bool ClapHost::RegisterTimer(const clap_host_t* host, uint32_t periodMs, clap_id
   // Looked up at call time: the plug-in may register from its init, before its owner has set it.
   *timerId = self.mRunLoop->AddTimer(periodMs, [&self](uint32_t id) {
     if (self.mPluginTimers)
-      self.mPluginTimers->on_timer(self.mPlugin, id);
+      self.TimedCallback([&] { self.mPluginTimers->on_timer(self.mPlugin, id); });
   });
   return true;
 }
@@ -56,7 +73,7 @@ bool ClapHost::RegisterFd(const clap_host_t* host, int fd, clap_posix_fd_flags_t
   ++self.mFdRegistrations;
   return self.mRunLoop->AddFd(fd, flags, [&self](int readyFd, uint32_t ready) {
     if (self.mPluginFds)
-      self.mPluginFds->on_fd(self.mPlugin, readyFd, ready);
+      self.TimedCallback([&] { self.mPluginFds->on_fd(self.mPlugin, readyFd, ready); });
   });
 }
 
