@@ -338,6 +338,9 @@ IControl* IGraphics::AttachControl(IControl* control, int ctrlTag) {
   }
   control->SetGraphics(this);
   control->SetTag(ctrlTag);
+  // A bound control starts at its parameter's current value.
+  if (const IParam* param = control->GetParam())
+    control->SetValue(param->GetNormalized());
   mControls.emplace_back(control);
   control->OnAttached();
   return control;
