@@ -285,14 +285,15 @@ void X11Window::Resize(int width, int height) {
   XFlush(Dpy(mDisplay));
 }
 
+// Synced, not only flushed: the host may look at the window through its own connection next.
 void X11Window::Show() {
   XMapWindow(Dpy(mDisplay), mWindow);
-  XFlush(Dpy(mDisplay));
+  XSync(Dpy(mDisplay), False);
 }
 
 void X11Window::Hide() {
   XUnmapWindow(Dpy(mDisplay), mWindow);
-  XFlush(Dpy(mDisplay));
+  XSync(Dpy(mDisplay), False);
 }
 
 } // namespace iplug::igraphics
