@@ -87,12 +87,15 @@ tresult PLUGIN_API IPlugVST3::setState(IBStream* state) {
 }
 
 // A value the host sets on the controller side goes into the plug-in's parameter as well, which
-// the state is saved from, so a save right after it keeps it; the change hook does not run.
+// the state is saved from, so a save right after it keeps it; the change hook does not run. The
+// editor's controls follow it (main thread).
 void IPlugVST3::onParamNormalizedSet(ParamID id) {
   IParam* param = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
   const Parameter* shown = parameters.find(id);
-  if (param && shown)
-    param->SetNormalized(shown->getNormalized());
+  if (!param || !shown)
+    return;
+  param->SetNormalized(shown->getNormalized());
+  SendParameterValueFromDelegate(static_cast<int>(id), param->GetNormalized());
 }
 
 } // namespace iplug
