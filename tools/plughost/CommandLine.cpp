@@ -8,7 +8,7 @@ namespace plughost {
 
 namespace {
 
-enum Use : unsigned { kInfo = 1, kProcess = 2, kSignal = 4 };
+enum Use : unsigned { kInfo = 1, kProcess = 2, kSignal = 4, kEditor = 8 };
 
 struct OptionSpec {
   const char* name;
@@ -19,7 +19,7 @@ struct OptionSpec {
 const OptionSpec kOptions[] = {
     {"--param", true, kInfo | kProcess},
     {"--param-value", true, kInfo | kProcess},
-    {"--plugin-id", true, kInfo | kProcess},
+    {"--plugin-id", true, kInfo | kProcess | kEditor},
     {"--load-state", true, kInfo | kProcess},
     {"--save-state", true, kInfo | kProcess},
     {"--sidechain", true, kProcess},
@@ -28,8 +28,25 @@ const OptionSpec kOptions[] = {
     {"--double", false, kProcess},
     {"--layout", true, kProcess},
     {"--format", true, kProcess | kSignal},
-    {"--seconds", true, kSignal},
+    {"--seconds", true, kSignal | kEditor},
+    {"--scale", true, kEditor},
+    {"--screenshot", true, kEditor},
+    {"--no-timer-support", false, kEditor},
+    {"--no-fd-support", false, kEditor},
+    {"--no-run-loop", false, kEditor},
 };
+
+// The one setting each switch turns on.
+void TakeSwitch(const std::string& option, Command& command) {
+  if (option == "--double")
+    command.render.doublePrecision = true;
+  else if (option == "--no-timer-support")
+    command.withholdTimers = true;
+  else if (option == "--no-fd-support")
+    command.withholdFds = true;
+  else if (option == "--no-run-loop")
+    command.withholdRunLoop = true;
+}
 
 const OptionSpec* FindOption(const std::string& name) {
   for (const OptionSpec& option : kOptions)
@@ -105,6 +122,15 @@ bool TakeValue(const std::string& option, const std::string& value, Command& com
       error = "--seconds takes a length above 0 and up to 3600 seconds, not \"" + value + "\"";
       return false;
     }
+    command.editorSeconds = seconds;
+  } else if (option == "--scale") {
+    double& scale = command.editorScale;
+    if (!ParseNumber(value, scale) || !(scale >= 0.5 && scale <= 4.0)) {
+      error = "--scale takes a display scale from 0.5 to 4, not \"" + value + "\"";
+      return false;
+    }
+  } else if (option == "--screenshot") {
+    command.screenshotPath = value;
   } else if (option == "--format") {
     SampleFormat format;
     if (!ParseFormat(value, format)) {
@@ -126,6 +152,10 @@ const char* UsageText() {
          "      runs the audio file IN through the plug-in and writes OUT\n"
          "  plughost signal OUT [--seconds S] [--rate R] [--format F]\n"
          "      writes a stereo test tone stepping between -30 and -3 dBFS every half second\n"
+         "  plughost editor PLUGIN [--seconds S] [--scale S] [--screenshot OUT.png]\n"
+         "      opens the plug-in's editor in a window of its own while the test tone runs through\n"
+         "      it, until the window is closed or S seconds have passed; --screenshot writes the\n"
+         "      window as the X server shows it, once the editor has drawn, and closes\n"
          "  plughost help\n"
          "      prints this text\n"
          "PLUGIN is a .clap file or a .vst3 bundle. Audio files: .wav, .flac, .ogg, .aiff; the\n"
@@ -145,7 +175,13 @@ const char* UsageText() {
          "  --layout NAME           channel layout by name (default: chosen from the files)\n"
          "  --format F              output samples: float (default for .wav, .aiff), double,\n"
          "                          pcm16, pcm24 (default for .flac); .ogg has its own\n"
-         "  --seconds S             length of the test tone, up to 3600 (default 4)\n";
+         "  --seconds S             length of the test tone, up to 3600 (default 4); how long the\n"
+         "                          editor stays open\n"
+         "  --scale S               the display scale told to the editor, 0.5 to 4 (default 1)\n"
+         "  --screenshot FILE       a PNG of the editor's window (editor)\n"
+         "  --no-timer-support, --no-fd-support\n"
+         "                          withhold those CLAP host services from the editor\n"
+         "  --no-run-loop           a VST3 frame without IRunLoop\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, Command& command, std::string& error) {
@@ -169,7 +205,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
     }
     given.push_back(option);
     if (!option->takesValue) {
-      command.render.doublePrecision = true; // --double, the one switch
+      TakeSwitch(arg, command);
       continue;
     }
     // A value that looks like another option means this one's value was left out.
@@ -189,20 +225,25 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
     command.kind = Command::Kind::Help;
     return true;
   }
-  const size_t wanted = verb == "info" || verb == "signal" ? 2 : verb == "process" ? 4 : 0;
+  const size_t wanted = verb == "info" || verb == "signal" || verb == "editor" ? 2
+                        : verb == "process"                                    ? 4
+                                                                               : 0;
   if (wanted == 0) {
     error = "unknown command " + verb;
     return false;
   }
   if (positional.size() != wanted) {
     error = verb + " takes " +
-            (verb == "info"     ? "a plug-in path"
-             : verb == "signal" ? "an output file"
-                                : "a plug-in path, IN and OUT") +
+            (verb == "info" || verb == "editor" ? "a plug-in path"
+             : verb == "signal"                 ? "an output file"
+                                                : "a plug-in path, IN and OUT") +
             "; got " + std::to_string(positional.size() - 1) + " name" + (positional.size() == 2 ? "" : "s");
     return false;
   }
-  const unsigned use = verb == "info" ? kInfo : verb == "process" ? kProcess : kSignal;
+  const unsigned use = verb == "info"      ? kInfo
+                       : verb == "process" ? kProcess
+                       : verb == "editor"  ? kEditor
+                                           : kSignal;
   for (const OptionSpec* option : given) {
     const std::string warning = std::string(option->name) + " has no effect on " + verb + "; ignored";
     if (!(option->usedBy & use) &&
@@ -214,7 +255,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
     command.outputPath = positional[1];
     return true;
   }
-  command.kind = verb == "info" ? Command::Kind::Info : Command::Kind::Process;
+  command.kind = verb == "info"     ? Command::Kind::Info
+                 : verb == "editor" ? Command::Kind::Editor
+                                    : Command::Kind::Process;
   command.pluginPath = positional[1];
   if (command.kind == Command::Kind::Process) {
     command.inputPath = positional[2];

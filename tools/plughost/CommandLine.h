@@ -18,7 +18,7 @@ struct ParameterSetting {
 };
 
 struct Command {
-  enum class Kind { Help, Info, Process, Signal };
+  enum class Kind { Help, Info, Process, Signal, Editor };
   Kind kind = Kind::Help;
   std::string pluginPath;
   std::string pluginId;
@@ -31,6 +31,14 @@ struct Command {
   RenderSettings render;
   std::optional<SampleFormat> outputFormat; // unset: the output file type's own default
   double signalSeconds = 4.0;
+  // editor: how long to run (0: until the window closes), the display scale, where to put a
+  // picture of the window, and which main-loop services the host withholds.
+  double editorSeconds = 0.0;
+  double editorScale = 1.0;
+  std::string screenshotPath;
+  bool withholdTimers = false;
+  bool withholdFds = false;
+  bool withholdRunLoop = false;
   bool progressBar = false; // draw one on the error stream (a terminal) while processing
   // Options given that the command does not use, in words; the command still runs.
   std::vector<std::string> warnings;

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "EditorCommand.h"
 #include "FileChecks.h"
 #include "ParameterLookup.h"
 #include "PluginLoader.h"
@@ -155,6 +156,8 @@ int RunCommand(const Command& command, std::ostream& out, std::ostream& err) {
   Warn(err, command.warnings);
   if (command.kind == Command::Kind::Signal)
     return WriteSignal(command, out, err);
+  if (command.kind == Command::Kind::Editor)
+    return RunEditorCommand(command, out, err);
 
   // Everything that can be known wrong before the work is checked first: no long run ends in a
   // path that cannot be written.
