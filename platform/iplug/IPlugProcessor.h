@@ -6,6 +6,7 @@
 
 #include "iplug/ChannelIO.h"
 #include "iplug/IPlugConfig.h"
+#include "iplug/IMidiMsg.h"
 #include "iplug/IPlugConstants.h"
 
 namespace iplug {
@@ -27,6 +28,8 @@ public:
   // Main thread, while processing is stopped.
   virtual void OnReset() {}
   virtual void OnActivate(bool /*active*/) {}
+  // Audio thread, before the block the message belongs to. A plug-in without MIDI ignores it.
+  virtual void ProcessMidiMsg(const IMidiMsg& /*msg*/) {}
 
   double GetSampleRate() const { return mSampleRate.load(std::memory_order_relaxed); }
   int GetBlockSize() const { return mBlockSize; }
