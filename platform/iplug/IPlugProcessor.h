@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "iplug/ChannelIO.h"
-#include "iplug/IPlugConfig.h"
 #include "iplug/IMidiMsg.h"
+#include "iplug/IPlugConfig.h"
 #include "iplug/IPlugConstants.h"
 
 namespace iplug {

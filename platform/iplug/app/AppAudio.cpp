@@ -117,7 +117,8 @@ bool AppAudio::Open(const AudioStreamChoice& choice, IPlugAPP& plugin, const std
   if (!choice.input)
     mDeviceInputs = 0;
   for (int c = 0; c < kMaxInputChannels; ++c)
-    mInputSlot[c] = (mDeviceInputs > 0 && choice.inputChannels[c] > 0) ? choice.inputChannels[c] - 1 - firstIn : -1;
+    mInputSlot[c] =
+        (mDeviceInputs > 0 && choice.inputChannels[c] > 0) ? choice.inputChannels[c] - 1 - firstIn : -1;
   for (int c = 0; c < kMaxOutputChannels; ++c)
     mOutputSlot[c] = choice.outputChannels[c] > 0 ? choice.outputChannels[c] - 1 - firstOut : -1;
 

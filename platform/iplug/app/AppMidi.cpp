@@ -7,8 +7,7 @@ namespace iplug {
 
 namespace {
 
-template <class Port>
-std::vector<std::string> PortNames() {
+template <class Port> std::vector<std::string> PortNames() {
   std::vector<std::string> names;
   try {
     Port port;
@@ -22,8 +21,7 @@ std::vector<std::string> PortNames() {
 }
 
 // The index of the port called `name`, or -1.
-template <class Port>
-int FindPort(Port& port, const std::string& name) {
+template <class Port> int FindPort(Port& port, const std::string& name) {
   const unsigned n = port.getPortCount();
   for (unsigned i = 0; i < n; ++i)
     if (port.getPortName(i) == name)

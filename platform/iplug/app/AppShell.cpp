@@ -16,13 +16,14 @@ void Report(const std::string& product, const std::string& text) {
 
 } // namespace
 
-AppShell::AppShell(IAppUI& ui, std::string settingsPath) : mUI(ui), mSettingsPath(std::move(settingsPath)) {}
+AppShell::AppShell(std::string settingsPath) : mSettingsPath(std::move(settingsPath)) {}
 
 AppShell::~AppShell() {
   Stop();
 }
 
-bool AppShell::Start(std::mutex& creationLock, const PluginFactory& factory) {
+bool AppShell::Start(std::mutex& creationLock, const PluginFactory& factory, IAppUI& ui) {
+  mUI = &ui;
   try {
     std::lock_guard<std::mutex> lock(creationLock);
     mPlugin = factory(PluginCreationInfo{this});
@@ -65,8 +66,8 @@ bool AppShell::OpenDevices() {
   const AudioStreamChoice choice = ChooseAudioStream(mSettings.audio, api, devices);
   if (!choice.Usable()) {
     Report(mProductName, "no usable audio device for the " + (api.empty() ? "default" : api) + " API");
-    mUI.ShowMessageBox(kNoDeviceTitle, kNoDeviceText);
-    mUI.ShowPreferences();
+    mUI->ShowMessageBox(kNoDeviceTitle, kNoDeviceText);
+    mUI->ShowPreferences();
     return false;
   }
 

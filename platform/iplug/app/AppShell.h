@@ -31,12 +31,13 @@ public:
   static constexpr const char* kNoDeviceTitle = "Error";
   static constexpr const char* kNoDeviceText = "Please check your soundcard settings in Preferences";
 
-  AppShell(IAppUI& ui, std::string settingsPath);
+  explicit AppShell(std::string settingsPath);
   ~AppShell() override;
 
-  // Creates the plug-in under creationLock, reads the settings and opens the devices.
-  // False when the plug-in could not be created (the reason on the standard error stream).
-  bool Start(std::mutex& creationLock, const PluginFactory& factory);
+  // Creates the plug-in under creationLock, reads the settings and opens the devices; `ui`
+  // shows what the user must see from then on. False when the plug-in could not be created
+  // (the reason on the standard error stream).
+  bool Start(std::mutex& creationLock, const PluginFactory& factory, IAppUI& ui);
   // Every 20 ms: the plug-in's idle work and the watch over the stream.
   void Idle();
   // Closes the devices, writes the settings and destroys the plug-in. Once.
@@ -54,7 +55,7 @@ private:
   bool OpenDevices();
   void CloseDevices();
 
-  IAppUI& mUI;
+  IAppUI* mUI = nullptr; // from Start on
   const std::string mSettingsPath;
   std::string mProductName;
   AppSettings mSettings;

@@ -8,7 +8,9 @@ namespace {
 
 const AudioDeviceInfo* FindDevice(const std::vector<AudioDeviceInfo>& devices, const std::string& name,
                                   bool wantInput) {
-  auto channels = [wantInput](const AudioDeviceInfo& d) { return wantInput ? d.inputChannels : d.outputChannels; };
+  auto channels = [wantInput](const AudioDeviceInfo& d) {
+    return wantInput ? d.inputChannels : d.outputChannels;
+  };
   if (!name.empty())
     for (const AudioDeviceInfo& d : devices)
       if (d.name == name && channels(d) > 0)
@@ -23,8 +25,7 @@ const AudioDeviceInfo* FindDevice(const std::vector<AudioDeviceInfo>& devices, c
 }
 
 // Stored channels within the device; when none of them is, the device's first channels.
-template <size_t N>
-std::array<int, N> FitChannels(const std::array<int, N>& stored, int deviceChannels) {
+template <size_t N> std::array<int, N> FitChannels(const std::array<int, N>& stored, int deviceChannels) {
   std::array<int, N> fitted{};
   bool any = false;
   for (size_t c = 0; c < N; ++c) {

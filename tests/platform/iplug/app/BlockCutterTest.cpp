@@ -14,7 +14,9 @@ namespace {
 // The engine as the program runs it, noting the size of every block it is given.
 class CountingPlugin : public Brindlewick {
 public:
-  CountingPlugin() : Brindlewick(iplug::PluginCreationInfo{}) { AppStartStream(48000.0, BlockCutter::kBlockFrames); }
+  CountingPlugin() : Brindlewick(iplug::PluginCreationInfo{}) {
+    AppStartStream(48000.0, BlockCutter::kBlockFrames);
+  }
   void ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override {
     blockSizes.push_back(nFrames);
     Brindlewick::ProcessBlock(inputs, outputs, nFrames);
