@@ -1,0 +1,81 @@
+#include "ProgramFixture.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <unistd.h>
+
+namespace app_test {
+
+namespace {
+
+// Xvfb picks a free display and writes its number to the descriptor we hand it.
+std::string StartXvfb(std::unique_ptr<ChildProcess>& xvfb) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0)
+    return "";
+  xvfb = std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]),
+                                                                 "-screen", "0", "1024x768x24", "-nolisten",
+                                                                 "tcp"},
+                                        std::map<std::string, std::string>{}, "", fds[1]);
+  close(fds[1]);
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  char c;
+  while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+    number += c;
+  close(fds[0]);
+  return number.empty() ? "" : ":" + number;
+}
+
+} // namespace
+
+void ProgramFixture::SetUp() {
+  char pattern[] = "/tmp/brindlewick-program-XXXXXX";
+  mFolder = mkdtemp(pattern);
+  std::filesystem::create_directories(mFolder + "/config");
+  std::filesystem::create_directories(mFolder + "/runtime");
+  std::filesystem::permissions(mFolder + "/runtime", std::filesystem::perms::owner_all);
+  const std::string display = StartXvfb(mXvfb);
+  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+  mEnv = {{"DISPLAY", display},
+          {"XDG_CONFIG_HOME", mFolder + "/config"},
+          {"XDG_RUNTIME_DIR", mFolder + "/runtime"},
+          {"JACK_DEFAULT_SERVER", "brindlewick-test-" + std::to_string(getpid())},
+          {"JACK_NO_START_SERVER", "1"},
+          {"NO_AT_BRIDGE", "1"}, // no accessibility bus in a test
+          // GTK and fontconfig keep caches for the life of the process by design.
+          {"ASAN_OPTIONS", "detect_leaks=0"}};
+  for (const auto& [key, value] : mEnv)
+    if (key.rfind("JACK_", 0) == 0)
+      setenv(key.c_str(), value.c_str(), 1); // for the test's own JACK client
+}
+
+void ProgramFixture::TearDown() {
+  mJack.reset();
+  mXvfb.reset();
+  std::filesystem::remove_all(mFolder);
+}
+
+bool ProgramFixture::StartJack() {
+  mJack = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"jackd", "-r", "-d", "dummy", "-r", "48000", "-p", "64", "-C", "4", "-P", "2"},
+      mEnv, Log("jackd.log"));
+  return WaitFor([] { return ToneClient("probe").Open(); }, 10000);
+}
+
+void ProgramFixture::StopJack() {
+  mJack.reset();
+}
+
+std::unique_ptr<ChildProcess> ProgramFixture::StartProgram(const std::string& log) {
+  return std::make_unique<ChildProcess>(std::vector<std::string>{BRINDLEWICK_PROGRAM}, mEnv, Log(log));
+}
+
+bool ProgramFixture::WaitForProgramPorts(int timeoutMs) {
+  ToneClient probe("port-probe");
+  return probe.Open() && WaitFor([&] { return probe.PortExists("Brindlewick:outport 1"); }, timeoutMs);
+}
+
+} // namespace app_test

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <dirent.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include "ProgramFixture.h"
+#include "engine/Brindlewick.h"
+#include "iplug/app/AppSettings.h"
+#include "support/Signals.h"
+
+using namespace app_test;
+
+namespace {
+
+constexpr int kToneFrames = 64 * 400;
+
+// The four inputs: a main pair that steps between quiet and over full scale, so that the
+// compressor and the soft clipper work on it, and a quieter sidechain pair; as JACK carries
+// them, in floats.
+std::array<std::vector<float>, 4> Tones() {
+  const double freqs[4] = {440.0, 660.0, 110.0, 220.0};
+  const double amps[4] = {1.6, 1.3, 0.3, 0.3};
+  std::array<std::vector<float>, 4> tones;
+  for (int c = 0; c < 4; ++c) {
+    const std::vector<double> s = testing_support::Sine(kToneFrames, freqs[c], 48000.0, amps[c]);
+    tones[c].resize(kToneFrames);
+    for (int i = 0; i < kToneFrames; ++i)
+      tones[c][i] = static_cast<float>(c < 2 && (i / 4000) % 2 ? s[i] * 0.25 : s[i]);
+  }
+  return tones;
+}
+
+// The engine on the same input, started as the program starts it: a stream at 48 kHz in
+// blocks of 64, after a stretch of silence.
+std::array<std::vector<double>, 2> Predict(const std::array<std::vector<float>, 4>& tones) {
+  Brindlewick plugin{iplug::PluginCreationInfo{}};
+  plugin.AppStartStream(48000.0, 64);
+  std::array<std::vector<double>, 4> in;
+  for (int c = 0; c < 4; ++c)
+    in[c].assign(tones[c].begin(), tones[c].end());
+  std::array<std::vector<double>, 2> out{std::vector<double>(kToneFrames), std::vector<double>(kToneFrames)};
+  std::vector<double> silence(64, 0.0), sink(64);
+  for (int block = 0; block < 750; ++block) {
+    const double* si[4] = {silence.data(), silence.data(), silence.data(), silence.data()};
+    double* so[2] = {sink.data(), sink.data()};
+    plugin.AppProcess(si, 4, so, 2, 64);
+  }
+  for (int offset = 0; offset < kToneFrames; offset += 64) {
+    const double* inputs[4] = {in[0].data() + offset, in[1].data() + offset, in[2].data() + offset,
+                               in[3].data() + offset};
+    double* outputs[2] = {out[0].data() + offset, out[1].data() + offset};
+    plugin.AppProcess(inputs, 4, outputs, 2, 64);
+  }
+  return out;
+}
+
+// The largest difference at the delay (JACK's graph and the program's buffering) that fits best.
+double BestMatch(const std::array<std::vector<float>, 2>& recorded,
+                 const std::array<std::vector<double>, 2>& predicted, int& delay) {
+  double best = INFINITY;
+  for (int d = 0; d <= 1024; ++d) {
+    double worst = 0.0;
+    for (int c = 0; c < 2 && worst < best; ++c)
+      for (int i = 0; i + d < kToneFrames && worst < best; ++i)
+        worst = std::max(worst, std::fabs(recorded[c][i + d] - predicted[c][i]));
+    if (worst < best) {
+      best = worst;
+      delay = d;
+    }
+  }
+  return best;
+}
+
+// Processes still running the program's file: none may be left behind.
+int ProgramProcesses() {
+  int count = 0;
+  DIR* proc = opendir("/proc");
+  while (dirent* entry = proc ? readdir(proc) : nullptr) {
+    char exe[PATH_MAX] = {};
+    const std::string link = std::string("/proc/") + entry->d_name + "/exe";
+    const ssize_t n = readlink(link.c_str(), exe, sizeof(exe) - 1);
+    count += n > 0 && std::string(exe, n) == BRINDLEWICK_PROGRAM;
+  }
+  if (proc)
+    closedir(proc);
+  return count;
+}
+
+void WriteJackSettings(const std::string& path) {
+  iplug::AppSettings settings;
+  settings.audio.api = "jack";
+  std::string error;
+  ASSERT_TRUE(iplug::WriteSettingsFile(path, settings, error)) << error;
+}
+
+class Program : public ProgramFixture {
+protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    if (HasFatalFailure())
+      return;
+    WriteJackSettings(SettingsPath());
+    ASSERT_TRUE(StartJack()) << ReadFile(Log("jackd.log"));
+    program = StartProgram("program.log");
+    ASSERT_TRUE(WaitForProgramPorts(20000)) << ReadFile(Log("program.log"));
+  }
+  void TearDown() override {
+    program.reset();
+    ProgramFixture::TearDown();
+  }
+
+  // Ctrl+Q, the accelerator of File > Quit, typed into the program's window.
+  bool QuitFromTheMenu() {
+    ChildProcess xdotool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Brindlewick$",
+                          "windowfocus", "--sync", "key", "--clearmodifiers", "ctrl+q"},
+                         mEnv, Log("xdotool.log"));
+    return xdotool.Wait(20000) == 0;
+  }
+
+  std::unique_ptr<ChildProcess> program;
+};
+
+} // namespace
+
+TEST_F(Program, CompressesAToneOnItsFourInputsAndQuitsFromTheMenu) {
+  ToneClient client("tone");
+  ASSERT_TRUE(client.Open());
+  ASSERT_TRUE(client.ConnectTo("Brindlewick"));
+  const auto tones = Tones();
+  client.Play(tones);
+  ASSERT_TRUE(WaitFor([&] { return client.Done(); }, 20000));
+
+  int delay = -1;
+  const double error = BestMatch(client.Recording(), Predict(tones), delay);
+  EXPECT_LT(error, 2e-6) << "at a delay of " << delay << " frames";
+  EXPECT_LE(delay, 128) << "the stream runs in blocks of 64 without a FIFO";
+  double changed = 0.0;
+  for (int i = 0; i + delay < kToneFrames; ++i)
+    changed = std::max(changed, double(std::fabs(client.Recording()[0][i + delay] - tones[0][i])));
+  EXPECT_GT(changed, 0.1) << "the program passed its input through unprocessed";
+
+  ASSERT_TRUE(QuitFromTheMenu()) << ReadFile(Log("xdotool.log"));
+  EXPECT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
+  EXPECT_EQ(ProgramProcesses(), 0);
+  EXPECT_FALSE(client.PortExists("Brindlewick:inport 0"));
+  EXPECT_EQ(iplug::ReadSettingsFile(SettingsPath()).audio.outputDevice, "system");
+}
+
+TEST_F(Program, ASecondStartExitsWithZeroAndLeavesTheFirstRunning) {
+  ChildProcess second({BRINDLEWICK_PROGRAM}, mEnv, Log("second.log"));
+  EXPECT_EQ(second.Wait(20000), 0);
+  EXPECT_NE(ReadFile(Log("second.log")).find("already running"), std::string::npos)
+      << ReadFile(Log("second.log"));
+  EXPECT_TRUE(program->Running());
+
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
+  EXPECT_EQ(ProgramProcesses(), 0);
+}
+
+TEST_F(Program, KeepsRunningWhenTheServerStopsAndReportsTheLostStream) {
+  StopJack();
+  EXPECT_TRUE(WaitFor(
+      [&] { return ReadFile(Log("program.log")).find("stream was lost") != std::string::npos; }, 20000))
+      << ReadFile(Log("program.log"));
+  EXPECT_TRUE(program->Running());
+
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
+  EXPECT_EQ(iplug::ReadSettingsFile(SettingsPath()).audio.api, "jack");
+  EXPECT_EQ(ProgramProcesses(), 0);
+}
