@@ -63,20 +63,23 @@ GtkWidget* Combo() {
   return combo;
 }
 
-void AddRow(GtkGrid* grid, int row, const char* label, GtkWidget* widget) {
+// Audio takes the first pair of columns, MIDI the second.
+void AddRow(GtkGrid* grid, int column, int row, const char* label, GtkWidget* widget) {
   GtkWidget* text = gtk_label_new(label);
   gtk_widget_set_halign(text, GTK_ALIGN_END);
-  gtk_grid_attach(grid, text, 0, row, 1, 1);
-  gtk_grid_attach(grid, widget, 1, row, 1, 1);
+  gtk_widget_set_margin_start(text, column > 0 ? 24 : 0);
+  gtk_grid_attach(grid, text, column, row, 1, 1);
+  gtk_grid_attach(grid, widget, column + 1, row, 1, 1);
 }
 
-void AddHeading(GtkGrid* grid, int row, const char* text) {
+void AddHeading(GtkGrid* grid, int column, int row, const char* text) {
   GtkWidget* label = gtk_label_new(nullptr);
   gchar* markup = g_markup_printf_escaped("<b>%s</b>", text);
   gtk_label_set_markup(GTK_LABEL(label), markup);
   g_free(markup);
   gtk_widget_set_halign(label, GTK_ALIGN_START);
-  gtk_grid_attach(grid, label, 0, row, 2, 1);
+  gtk_widget_set_margin_start(label, column > 0 ? 24 : 0);
+  gtk_grid_attach(grid, label, column, row, 2, 1);
 }
 
 } // namespace
@@ -98,22 +101,23 @@ PreferencesDialog::PreferencesDialog(GtkWindow* parent, AppShell& shell) : mShel
   GtkGrid* g = GTK_GRID(grid);
 
   int row = 0;
-  AddHeading(g, row++, "Audio");
-  AddRow(g, row++, "API", mApi = Combo());
-  AddRow(g, row++, "Input device", mInputDevice = Combo());
-  AddRow(g, row++, "Output device", mOutputDevice = Combo());
+  AddHeading(g, 0, row++, "Audio");
+  AddRow(g, 0, row++, "API", mApi = Combo());
+  AddRow(g, 0, row++, "Input device", mInputDevice = Combo());
+  AddRow(g, 0, row++, "Output device", mOutputDevice = Combo());
   const char* inputLabels[4] = {"Input left", "Input right", "Sidechain left", "Sidechain right"};
   for (int c = 0; c < 4; ++c)
-    AddRow(g, row++, inputLabels[c], mInputChannels[c] = Combo());
-  AddRow(g, row++, "Output left", mOutputChannels[0] = Combo());
-  AddRow(g, row++, "Output right", mOutputChannels[1] = Combo());
-  AddRow(g, row++, "Sample rate", mSampleRate = Combo());
-  AddRow(g, row++, "Buffer size", mBufferSize = Combo());
-  AddHeading(g, row++, "MIDI");
-  AddRow(g, row++, "Input port", mMidiInput = Combo());
-  AddRow(g, row++, "Input channel", mMidiInputChannel = Combo());
-  AddRow(g, row++, "Output port", mMidiOutput = Combo());
-  AddRow(g, row++, "Output channel", mMidiOutputChannel = Combo());
+    AddRow(g, 0, row++, inputLabels[c], mInputChannels[c] = Combo());
+  AddRow(g, 0, row++, "Output left", mOutputChannels[0] = Combo());
+  AddRow(g, 0, row++, "Output right", mOutputChannels[1] = Combo());
+  AddRow(g, 0, row++, "Sample rate", mSampleRate = Combo());
+  AddRow(g, 0, row++, "Buffer size", mBufferSize = Combo());
+  row = 0;
+  AddHeading(g, 2, row++, "MIDI");
+  AddRow(g, 2, row++, "Input port", mMidiInput = Combo());
+  AddRow(g, 2, row++, "Input channel", mMidiInputChannel = Combo());
+  AddRow(g, 2, row++, "Output port", mMidiOutput = Combo());
+  AddRow(g, 2, row++, "Output channel", mMidiOutputChannel = Combo());
 
   g_signal_connect(mApi, "changed", G_CALLBACK(&PreferencesDialog::OnApiChanged), this);
   g_signal_connect(mInputDevice, "changed", G_CALLBACK(&PreferencesDialog::OnDeviceChanged), this);
