@@ -9,7 +9,6 @@
 #include "iplug/IMidiMsg.h"
 #include "iplug/IPlugQueue.h"
 #include "iplug/app/AudioDeviceChoice.h"
-#include "iplug/app/BlockCutter.h"
 
 class RtAudio;
 
@@ -40,37 +39,30 @@ public:
   // as the client's name). midiIn, when given, is drained before every block.
   bool Open(const AudioStreamChoice& choice, IPlugAPP& plugin, const std::string& streamName,
             MidiQueue* midiIn, std::string& error);
-  // Aborts and closes the stream; nothing when none is open.
+  // Aborts and closes the stream; nothing when none is open. Afterwards no callback touches
+  // the plug-in or the MIDI queue.
   void Close();
-  bool IsOpen() const { return mRtAudio != nullptr; }
+  bool IsOpen() const { return mStream != nullptr; }
 
-  // Window thread, on its idle timer: true once the running stream was lost (an error
+  // Window thread, on its idle timer. True once the running stream was lost (an error
   // reported during the stream, the library closing it, or no callback for about a second),
-  // with the reason. Each loss is told once.
-  bool CheckLost(std::string& reason);
+  // with the reason; by then the plug-in and the MIDI queue are let go. Each loss is told once.
+  bool Poll(std::string& lostReason);
 
   int StreamSampleRate() const { return mSampleRate; }
   int StreamBufferFrames() const { return mBufferFrames; }
 
 private:
+  struct Stream;
   static int Callback(void* outputBuffer, void* inputBuffer, unsigned nFrames, double streamTime,
                       unsigned status, void* userData);
-  void RunCallback(double* output, double* input, int nFrames);
+  static void Shut(Stream& stream);
 
-  std::unique_ptr<RtAudio> mRtAudio;
-  IPlugAPP* mPlugin = nullptr;  // set while a stream is open
-  MidiQueue* mMidiIn = nullptr; // likewise
-  BlockCutter mCutter;          // audio thread while the stream runs
-  // Where each plug-in channel sits in the device buffers, or -1.
-  std::array<int, kMaxInputChannels> mInputSlot{};
-  std::array<int, kMaxOutputChannels> mOutputSlot{};
-  int mDeviceInputs = 0, mDeviceOutputs = 0; // channels in the device buffers
+  std::unique_ptr<Stream> mStream;
+  // A lost stream that RtAudio is closing on a thread of its own: kept until it has.
+  std::unique_ptr<Stream> mDying;
+  int mDyingIdleCalls = 0;
   int mSampleRate = 0, mBufferFrames = 0;
-
-  std::atomic<unsigned> mCallbacks{0}; // written by the stream callback, read at idle
-  unsigned mLastCallbacks = 0;         // window thread
-  int mIdleWithoutCallback = 0;        // window thread
-  bool mLostTold = false;              // window thread
 };
 
 } // namespace iplug

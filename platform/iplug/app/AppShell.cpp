@@ -102,7 +102,7 @@ void AppShell::Idle() {
     return;
   mPlugin->AppIdle();
   std::string reason;
-  if (mAudio.CheckLost(reason)) {
+  if (mAudio.Poll(reason)) {
     Report(mProductName, "the audio stream was lost (" + reason + "); choose a device in Preferences");
     CloseDevices();
   }

@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -46,8 +47,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     // Cleared close-on-exec in the child only.
     posix_spawn_file_actions_adddup2(&actions, extraFd, extraFd);
   }
-  if (posix_spawnp(&mPid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
+  // A process group of its own, so that whatever it starts can be found and stopped with it.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  if (posix_spawnp(&mPid, args[0], &actions, &attributes, args.data(), envp.data()) != 0)
     mPid = -1;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
 }
 
@@ -78,7 +85,13 @@ void ChildProcess::Signal(int signal) {
     kill(mPid, signal);
 }
 
+bool ChildProcess::GroupGone() const {
+  return mPid <= 0 || (kill(-mPid, 0) != 0 && errno == ESRCH);
+}
+
 void ChildProcess::Stop() {
+  if (mPid > 0 && !GroupGone())
+    kill(-mPid, SIGTERM); // what it left behind
   if (!Running())
     return;
   kill(mPid, SIGTERM);

@@ -25,6 +25,8 @@ public:
   // it did not end in time.
   int Wait(int timeoutMs);
   void Signal(int signal);
+  // True once neither the process nor anything it started is left in its process group.
+  bool GroupGone() const;
   // SIGTERM, and SIGKILL when it does not end within a few seconds.
   void Stop();
 

@@ -42,11 +42,15 @@ void ProgramFixture::SetUp() {
   mEnv = {{"DISPLAY", display},
           {"XDG_CONFIG_HOME", mFolder + "/config"},
           {"XDG_RUNTIME_DIR", mFolder + "/runtime"},
-          {"JACK_DEFAULT_SERVER", "brindlewick-test-" + std::to_string(getpid())},
+          // One name per test: JACK has few server slots and frees a dead server's slot only for
+          // a server of the same name.
+          {"JACK_DEFAULT_SERVER",
+           "brindlewick-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())},
           {"JACK_NO_START_SERVER", "1"},
           {"NO_AT_BRIDGE", "1"}, // no accessibility bus in a test
           // GTK and fontconfig keep caches for the life of the process by design.
-          {"ASAN_OPTIONS", "detect_leaks=0"}};
+          {"ASAN_OPTIONS", "detect_leaks=0"},
+          {"TSAN_OPTIONS", "halt_on_error=1 suppressions=" BRINDLEWICK_TSAN_SUPPRESSIONS}};
   for (const auto& [key, value] : mEnv)
     if (key.rfind("JACK_", 0) == 0)
       setenv(key.c_str(), value.c_str(), 1); // for the test's own JACK client
@@ -60,9 +64,14 @@ void ProgramFixture::TearDown() {
 
 bool ProgramFixture::StartJack() {
   mJack = std::make_unique<ChildProcess>(
-      std::vector<std::string>{"jackd", "-r", "-d", "dummy", "-r", "48000", "-p", "64", "-C", "4", "-P", "2"},
+      // Synchronous mode (-S, with a long client timeout): a client late on a loaded machine or
+      // in a sanitizer build delays the period instead of losing it, so the recording stays
+      // sample for sample what the program computed.
+      std::vector<std::string>{"jackd", "-r", "-S", "-t", "5000", "-d", "dummy", "-r", "48000", "-p", "64",
+                               "-C", "4", "-P", "2"},
       mEnv, Log("jackd.log"));
-  return WaitFor([] { return ToneClient("probe").Open(); }, 10000);
+  // Ready once its driver's ports are there.
+  return WaitFor([] { return ToneClient("probe").PortExists("system:playback_2"); }, 10000);
 }
 
 void ProgramFixture::StopJack() {
@@ -75,7 +84,13 @@ std::unique_ptr<ChildProcess> ProgramFixture::StartProgram(const std::string& lo
 
 bool ProgramFixture::WaitForProgramPorts(int timeoutMs) {
   ToneClient probe("port-probe");
-  return probe.Open() && WaitFor([&] { return probe.PortExists("Brindlewick:outport 1"); }, timeoutMs);
+  // The program connects its ports as its stream starts, outputs first.
+  return probe.Open() && WaitFor(
+                             [&] {
+                               return probe.PortConnected("Brindlewick:outport 1") &&
+                                      probe.PortConnected("Brindlewick:inport 3");
+                             },
+                             timeoutMs);
 }
 
 } // namespace app_test

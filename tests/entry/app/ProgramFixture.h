@@ -23,7 +23,7 @@ protected:
   void StopJack();
   // The program with the test's environment; its output goes to `log`.
   std::unique_ptr<ChildProcess> StartProgram(const std::string& log);
-  // Until the program's JACK ports are there.
+  // Until the program's stream runs.
   bool WaitForProgramPorts(int timeoutMs);
   std::string SettingsPath() const { return mFolder + "/config/Brindlewick/settings.ini"; }
   std::string Log(const std::string& name) const { return mFolder + "/" + name; }

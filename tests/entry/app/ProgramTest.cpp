@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <csignal>
-#include <dirent.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include "ProgramFixture.h"
@@ -74,21 +72,6 @@ double BestMatch(const std::array<std::vector<float>, 2>& recorded,
   return best;
 }
 
-// Processes still running the program's file: none may be left behind.
-int ProgramProcesses() {
-  int count = 0;
-  DIR* proc = opendir("/proc");
-  while (dirent* entry = proc ? readdir(proc) : nullptr) {
-    char exe[PATH_MAX] = {};
-    const std::string link = std::string("/proc/") + entry->d_name + "/exe";
-    const ssize_t n = readlink(link.c_str(), exe, sizeof(exe) - 1);
-    count += n > 0 && std::string(exe, n) == BRINDLEWICK_PROGRAM;
-  }
-  if (proc)
-    closedir(proc);
-  return count;
-}
-
 void WriteJackSettings(const std::string& path) {
   iplug::AppSettings settings;
   settings.audio.api = "jack";
@@ -105,7 +88,7 @@ protected:
     WriteJackSettings(SettingsPath());
     ASSERT_TRUE(StartJack()) << ReadFile(Log("jackd.log"));
     program = StartProgram("program.log");
-    ASSERT_TRUE(WaitForProgramPorts(20000)) << ReadFile(Log("program.log"));
+    ASSERT_TRUE(WaitForProgramPorts(20000)) << ReadFile(Log("program.log")) << ReadFile(Log("jackd.log"));
   }
   void TearDown() override {
     program.reset();
@@ -144,7 +127,7 @@ TEST_F(Program, CompressesAToneOnItsFourInputsAndQuitsFromTheMenu) {
 
   ASSERT_TRUE(QuitFromTheMenu()) << ReadFile(Log("xdotool.log"));
   EXPECT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
-  EXPECT_EQ(ProgramProcesses(), 0);
+  EXPECT_TRUE(program->GroupGone());
   EXPECT_FALSE(client.PortExists("Brindlewick:inport 0"));
   EXPECT_EQ(iplug::ReadSettingsFile(SettingsPath()).audio.outputDevice, "system");
 }
@@ -158,7 +141,7 @@ TEST_F(Program, ASecondStartExitsWithZeroAndLeavesTheFirstRunning) {
 
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
-  EXPECT_EQ(ProgramProcesses(), 0);
+  EXPECT_TRUE(program->GroupGone());
 }
 
 TEST_F(Program, KeepsRunningWhenTheServerStopsAndReportsTheLostStream) {
@@ -171,5 +154,5 @@ TEST_F(Program, KeepsRunningWhenTheServerStopsAndReportsTheLostStream) {
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
   EXPECT_EQ(iplug::ReadSettingsFile(SettingsPath()).audio.api, "jack");
-  EXPECT_EQ(ProgramProcesses(), 0);
+  EXPECT_TRUE(program->GroupGone());
 }

@@ -37,6 +37,14 @@ bool ToneClient::PortExists(const std::string& name) const {
   return mClient && jack_port_by_name(mClient, name.c_str()) != nullptr;
 }
 
+bool ToneClient::PortConnected(const std::string& name) const {
+  jack_port_t* port = mClient ? jack_port_by_name(mClient, name.c_str()) : nullptr;
+  const char** connections = port ? jack_port_get_all_connections(mClient, port) : nullptr;
+  if (connections)
+    jack_free(connections);
+  return connections != nullptr;
+}
+
 bool ToneClient::ConnectTo(const std::string& program) {
   bool ok = true;
   for (size_t c = 0; c < mOut.size(); ++c) {

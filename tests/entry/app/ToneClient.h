@@ -18,6 +18,7 @@ public:
 
   bool Open() const { return mClient != nullptr; }
   bool PortExists(const std::string& name) const;
+  bool PortConnected(const std::string& name) const;
   // Feeds `program`'s four inputs from us and its two outputs to us, and nothing else.
   bool ConnectTo(const std::string& program);
   // Plays the signals (all of one length) from the next period on, recording as long.
