@@ -2,6 +2,12 @@
 
 #include "engine/Brindlewick.h"
 
+#if IPLUG_EDITOR
+#include "editor/ModuleInstanceHandle.h"
+#include "engine/BrindlewickConfig.h"
+#include "iplug/igraphics/IGraphics.h"
+#endif
+
 iplug::igraphics::IGraphics* EditorGraphicsFunction::operator()() const {
   return MakeEditorGraphics(*plugin);
 }
@@ -10,9 +16,21 @@ void EditorLayoutFunction::operator()(iplug::igraphics::IGraphics* graphics) con
   LayoutEditor(*plugin, graphics);
 }
 
-// The framework in this build has no graphics layer, so there is no context to make or fill.
+#if IPLUG_EDITOR
+
+iplug::igraphics::IGraphics* MakeEditorGraphics(Brindlewick& plugin) {
+  iplug::igraphics::IGraphics* graphics = iplug::igraphics::MakeGraphics(
+      plugin, kBrindlewickConfig.editorWidth, kBrindlewickConfig.editorHeight, 60, 1.f);
+  graphics->SetWinModuleHandle(ModuleInstanceHandle);
+  return graphics;
+}
+
+#else // a build without the graphics layer has no editor
+
 iplug::igraphics::IGraphics* MakeEditorGraphics(Brindlewick&) {
   return nullptr;
 }
 
 void LayoutEditor(Brindlewick&, iplug::igraphics::IGraphics*) {}
+
+#endif

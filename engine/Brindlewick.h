@@ -35,6 +35,8 @@ public:
   }
   void OnReset() override { ResetForStream(); }
   void OnActivate(bool) override { ResetForStream(); }
+  // Possibly on the audio thread: the lamps then wait for the next idle call.
+  void OnProcessingStopped() override { ResetForStream(iplug::kHostAudio); }
   void OnParamChange(int paramIdx, iplug::EParamSource source) override {
     HandleParamChange(paramIdx, source);
   }
@@ -47,8 +49,8 @@ public:
   void ProcessAudio(iplug::sample** inputs, iplug::sample** outputs, int nFrames);
   // Thread that delivers the change; `source` tells the audio thread and recall apart.
   void HandleParamChange(int paramIdx, iplug::EParamSource source);
-  // Main thread, while processing is stopped.
-  void ResetForStream();
+  // While processing is stopped; on the main thread unless source says the audio thread.
+  void ResetForStream(iplug::EParamSource source = iplug::kHost);
   // Main thread, idle.
   void ForwardMeters();
   // Main thread: sets the ten lamps from the engine's state.

@@ -29,3 +29,6 @@ inline constexpr iplug::Config kBrindlewickConfig{
     .hostCanResizeEditor = false,
     .bundleId = "",
 };
+
+// The maker's web address, which the editor's link opens.
+inline constexpr const char* kBrindlewickWebAddress = "https://www.quillfendsp.com";

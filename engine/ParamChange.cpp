@@ -122,14 +122,14 @@ void Brindlewick::CarryOutEditorRefresh() {
     RequestEditorRefresh(what, iplug::kHost);
 }
 
-void Brindlewick::ResetForStream() {
+void Brindlewick::ResetForStream(EParamSource source) {
   const double sampleRate = GetSampleRate();
   mInputSender.Reset(sampleRate);
   mOutputSender.Reset(sampleRate);
   mGRSender.Reset(sampleRate);
   ResetDsp();
   mClipping.store(false, std::memory_order_relaxed);
-  UpdateIndicators();
+  RequestEditorRefresh(kRefreshLamps, source);
 }
 
 void Brindlewick::ForwardMeters() {

@@ -30,6 +30,8 @@ public:
   virtual void OnActivate(bool /*active*/) {}
   // Audio thread, before the block the message belongs to. A plug-in without MIDI ignores it.
   virtual void ProcessMidiMsg(const IMidiMsg& /*msg*/) {}
+  // A host stopped processing, on its main or its audio thread; a new stream follows.
+  virtual void OnProcessingStopped() { OnReset(); }
 
   double GetSampleRate() const { return mSampleRate.load(std::memory_order_relaxed); }
   int GetBlockSize() const { return mBlockSize; }

@@ -121,5 +121,9 @@ TEST(Construction, FlagsAgreeWithDefaultsAndStateStartsZeroed) {
   EXPECT_EQ(plugin.mDenormSeedL, 0u);
   EXPECT_EQ(plugin.mInputSender.WindowSamples(), 240); // 5 ms at 48000 Hz until reset
   EXPECT_TRUE(plugin.mMakeGraphicsFunc && plugin.mLayoutFunc);
+#if IPLUG_EDITOR
+  EXPECT_TRUE(plugin.HasEditor());
+#else
   EXPECT_FALSE(plugin.HasEditor());
+#endif
 }

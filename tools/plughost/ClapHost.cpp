@@ -23,14 +23,7 @@ ClapHost::ClapHost(const char* name, const char* version) {
   mHost.request_callback = &RequestCallback;
 }
 
-bool ClapHost::RunRequestedCallback(const clap_plugin_t* plugin) {
-  if (!mCallbackPending.exchange(false))
-    return false;
-  plugin->on_main_thread(plugin);
-  return true;
-}
-
-const void* ClapHost::GetExtension(const clap_host_t*, const char* id) {
+const void* ClapHost::GetExtension(const clap_host_t* host, const char* id) {
   if (!id)
     return nullptr;
   if (std::strcmp(id, CLAP_EXT_LOG) == 0)
@@ -39,7 +32,7 @@ const void* ClapHost::GetExtension(const clap_host_t*, const char* id) {
     return &kParams;
   if (std::strcmp(id, CLAP_EXT_STATE) == 0)
     return &kState;
-  return nullptr;
+  return From(host).EditorExtension(id);
 }
 
 void ClapHost::RequestRestart(const clap_host_t* host) {

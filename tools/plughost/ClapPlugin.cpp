@@ -20,7 +20,8 @@ template <typename T> const T* PluginExtension(const clap_plugin_t* plugin, cons
 } // namespace
 
 std::unique_ptr<ClapPlugin> ClapPlugin::Open(const std::string& path, const std::string& pluginId,
-                                             std::string& error) {
+                                             std::string& error,
+                                             const std::function<void(ClapHost&)>& prepareHost) {
   std::unique_ptr<ClapModule> module = ClapModule::Load(path, error);
   if (!module)
     return nullptr;
@@ -44,6 +45,8 @@ std::unique_ptr<ClapPlugin> ClapPlugin::Open(const std::string& path, const std:
     id = first->id;
   }
   auto host = std::make_unique<ClapHost>();
+  if (prepareHost)
+    prepareHost(*host);
   const clap_plugin_t* plugin = factory->create_plugin(factory, host->Record(), id.c_str());
   if (!plugin) {
     error = path + ": no plug-in \"" + id + "\"";
@@ -64,11 +67,13 @@ ClapPlugin::ClapPlugin(std::unique_ptr<ClapModule> module, std::unique_ptr<ClapH
   mState = PluginExtension<clap_plugin_state_t>(mPlugin, CLAP_EXT_STATE);
   mPorts = PluginExtension<clap_plugin_audio_ports_t>(mPlugin, CLAP_EXT_AUDIO_PORTS);
   mPortsConfig = PluginExtension<clap_plugin_audio_ports_config_t>(mPlugin, CLAP_EXT_AUDIO_PORTS_CONFIG);
+  mHost->SetPluginForCallbacks(mPlugin);
 }
 
 ClapPlugin::~ClapPlugin() {
   Deactivate();
   mPlugin->destroy(mPlugin);
+  mHost->SetPluginForCallbacks(nullptr);
 }
 
 PluginDescription ClapPlugin::Describe() const {

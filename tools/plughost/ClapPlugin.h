@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,11 @@ namespace plughost {
 // extensions looked up once.
 class ClapPlugin final : public LoadedPlugin {
 public:
-  // pluginId empty: the factory's first plug-in. Null, with the reason in error, on failure.
+  // pluginId empty: the factory's first plug-in. prepareHost, when given, sets the host record up
+  // before the instance exists. Null, with the reason in error, on failure.
   static std::unique_ptr<ClapPlugin> Open(const std::string& path, const std::string& pluginId,
-                                          std::string& error);
+                                          std::string& error,
+                                          const std::function<void(ClapHost&)>& prepareHost = nullptr);
   ~ClapPlugin() override; // deactivates, destroys the instance, then deinitialises the module
 
   PluginDescription Describe() const override;
@@ -29,6 +32,7 @@ public:
   std::vector<PortDescription> Ports() override;
   bool SetParameterValue(size_t index, double value) override;
   bool SetParameterText(size_t index, const std::string& text) override;
+  void QueueParameterById(uint32_t id, double value) override { mPendingEvents.AddParamValue(id, value); }
   bool Activate(double sampleRate, int maxFrames) override;
   void Deactivate() override;
   bool Process(const AudioBlock<float>& block) override;

@@ -44,6 +44,11 @@ const char* UsageText() {
          "      runs IN.wav through the plug-in and writes OUT.wav\n"
          "  plughost signal OUT.wav [--seconds S] [--rate R] [--format F]\n"
          "      writes a stereo test tone stepping between -30 and -3 dBFS every half second\n"
+         "  plughost editor PLUGIN [--seconds S] [--scale S] [--screenshot OUT.png]\n"
+         "      opens the plug-in's editor in a window of its own while the test tone runs through\n"
+         "      it, until the window is closed or S seconds have passed; --screenshot writes the\n"
+         "      window as the X server shows it, once the editor has drawn, and closes\n"
+         "      --no-timer-support, --no-fd-support (CLAP), --no-run-loop (VST3): withhold them\n"
          "options:\n"
          "  --param KEY=TEXT        set a parameter through the plug-in's own text (\"40\", \"on\");\n"
          "                          KEY is an index or a name\n"
@@ -71,6 +76,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
     }
     if (arg == "--double") {
       command.render.doublePrecision = true;
+      continue;
+    }
+    if (arg == "--no-timer-support" || arg == "--no-fd-support" || arg == "--no-run-loop") {
+      (arg == "--no-timer-support" ? command.withholdTimers
+       : arg == "--no-fd-support"  ? command.withholdFds
+                                   : command.withholdRunLoop) = true;
       continue;
     }
     if (arg.rfind("--", 0) != 0) {
@@ -105,6 +116,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
     } else if (arg == "--seconds") {
       ok = ParseNumber(value, command.signalSeconds) && command.signalSeconds > 0.0 &&
            command.signalSeconds <= 3600.0;
+      command.editorSeconds = command.signalSeconds;
+    } else if (arg == "--scale") {
+      ok =
+          ParseNumber(value, command.editorScale) && command.editorScale >= 0.5 && command.editorScale <= 4.0;
+    } else if (arg == "--screenshot") {
+      command.screenshotPath = value;
     } else if (arg == "--format") {
       ok = ParseFormat(value, command.outputFormat);
     } else {
@@ -121,7 +138,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
     return false;
   }
   const std::string& verb = positional.front();
-  const size_t wanted = verb == "info" || verb == "signal" ? 2 : verb == "process" ? 4 : 0;
+  const size_t wanted = verb == "info" || verb == "signal" || verb == "editor" ? 2
+                        : verb == "process"                                    ? 4
+                                                                               : 0;
   if (wanted == 0) {
     error = "unknown command " + verb;
     return false;
@@ -135,7 +154,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
     command.outputPath = positional[1];
     return true;
   }
-  command.kind = verb == "info" ? Command::Kind::Info : Command::Kind::Process;
+  command.kind = verb == "info"     ? Command::Kind::Info
+                 : verb == "editor" ? Command::Kind::Editor
+                                    : Command::Kind::Process;
   command.pluginPath = positional[1];
   if (command.kind == Command::Kind::Process) {
     command.inputPath = positional[2];

@@ -17,7 +17,7 @@ struct ParameterSetting {
 };
 
 struct Command {
-  enum class Kind { Help, Info, Process, Signal };
+  enum class Kind { Help, Info, Process, Signal, Editor };
   Kind kind = Kind::Help;
   std::string pluginPath;
   std::string pluginId;
@@ -30,6 +30,14 @@ struct Command {
   RenderSettings render;
   SampleFormat outputFormat = SampleFormat::Float32;
   double signalSeconds = 4.0;
+  // editor: how long to run (0: until the window closes), the display scale, where to put a
+  // picture of the window, and which main-loop services the host withholds.
+  double editorSeconds = 0.0;
+  double editorScale = 1.0;
+  std::string screenshotPath;
+  bool withholdTimers = false;
+  bool withholdFds = false;
+  bool withholdRunLoop = false;
 };
 
 // false, with the reason in error, for arguments that make no command.

@@ -99,6 +99,8 @@ public:
   // index is the position in Parameters(). The value as the interface carries it; applied at
   // once while inactive, with the next block while active.
   virtual bool SetParameterValue(size_t index, double value) = 0;
+  // On the thread that processes, while active: the value by parameter id, with the next block.
+  virtual void QueueParameterById(uint32_t id, double value) = 0;
   // Through the plug-in's own text conversion ("50", "on", "-3.0").
   virtual bool SetParameterText(size_t index, const std::string& text) = 0;
 

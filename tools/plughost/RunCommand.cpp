@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "EditorCommand.h"
 #include "ParameterLookup.h"
 #include "PluginLoader.h"
 #include "Report.h"
@@ -62,6 +63,8 @@ int RunCommand(const Command& command, std::ostream& out, std::ostream& err) {
       return Fail(err, error);
     return 0;
   }
+  if (command.kind == Command::Kind::Editor)
+    return RunEditorCommand(command, out, err);
   std::unique_ptr<LoadedPlugin> plugin = LoadPlugin(command.pluginPath, command.pluginId, error);
   if (!plugin)
     return Fail(err, error);

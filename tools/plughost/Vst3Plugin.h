@@ -33,6 +33,7 @@ public:
   // Normalised values; they reach the processor with the next block, as hosts deliver them.
   bool SetParameterValue(size_t index, double value) override;
   bool SetParameterText(size_t index, const std::string& text) override;
+  void QueueParameterById(uint32_t id, double value) override { mPendingChanges.Add(id, 0, value); }
   bool Activate(double sampleRate, int maxFrames) override;
   void Deactivate() override;
   bool Process(const AudioBlock<float>& block) override;

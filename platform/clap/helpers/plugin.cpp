@@ -86,6 +86,12 @@ template <int A, int B> const void* Plugin<A, B>::builtInExtension(const char* i
     return implementsTail() ? &kTail : nullptr;
   if (SameId(id, CLAP_EXT_RENDER))
     return implementsRender() ? &kRender : nullptr;
+  if (SameId(id, CLAP_EXT_GUI))
+    return implementsGui() ? &kGui : nullptr;
+  if (SameId(id, CLAP_EXT_TIMER_SUPPORT))
+    return implementsTimerSupport() ? &kTimerSupport : nullptr;
+  if (SameId(id, CLAP_EXT_POSIX_FD_SUPPORT))
+    return implementsPosixFdSupport() ? &kPosixFdSupport : nullptr;
   return nullptr;
 }
 
@@ -349,6 +355,114 @@ bool Plugin<A, B>::clapRenderSet(const clap_plugin_t* plugin, clap_plugin_render
   return self && Guarded(false, [&] { return self->renderSetMode(mode); });
 }
 
+// clap.gui
+
+template <int A, int B>
+bool Plugin<A, B>::clapGuiIsApiSupported(const clap_plugin_t* plugin, const char* api,
+                                         bool isFloating) noexcept {
+  Plugin* self = fromInitialized(plugin);
+  return self && api && Guarded(false, [&] { return self->guiIsApiSupported(api, isFloating); });
+}
+
+template <int A, int B>
+bool Plugin<A, B>::clapGuiGetPreferredApi(const clap_plugin_t* plugin, const char** api,
+                                          bool* isFloating) noexcept {
+  Plugin* self = fromInitialized(plugin);
+  return self && api && isFloating &&
+         Guarded(false, [&] { return self->guiGetPreferredApi(api, isFloating); });
+}
+
+template <int A, int B>
+bool Plugin<A, B>::clapGuiCreate(const clap_plugin_t* plugin, const char* api, bool isFloating) noexcept {
+  Plugin* self = fromInitialized(plugin);
+  return self && api && Guarded(false, [&] { return self->guiCreate(api, isFloating); });
+}
+
+template <int A, int B> void Plugin<A, B>::clapGuiDestroy(const clap_plugin_t* plugin) noexcept {
+  if (Plugin* self = fromInitialized(plugin))
+    GuardedVoid([&] { self->guiDestroy(); });
+}
+
+template <int A, int B>
+bool Plugin<A, B>::clapGuiSetScale(const clap_plugin_t* plugin, double scale) noexcept {
+  Plugin* self = fromInitialized(plugin);
+  return self && Guarded(false, [&] { return self->guiSetScale(scale); });
+}
+
+template <int A, int B>
+bool Plugin<A, B>::clapGuiGetSize(const clap_plugin_t* plugin, uint32_t* width, uint32_t* height) noexcept {
+  Plugin* self = fromInitialized(plugin);
+  return self && width && height && Guarded(false, [&] { return self->guiGetSize(width, height); });
+}
+
+template <int A, int B> bool Plugin<A, B>::clapGuiCanResize(const clap_plugin_t* plugin) noexcept {
+  Plugin* self = fromInitialized(plugin);
+  return self && Guarded(false, [&] { return self->guiCanResize(); });
+}
+
+template <int A, int B>
+bool Plugin<A, B>::clapGuiGetResizeHints(const clap_plugin_t* plugin,
+                                         clap_gui_resize_hints_t* hints) noexcept {
+  Plugin* self = fromInitialized(plugin);
+  return self && hints && Guarded(false, [&] { return self->guiGetResizeHints(hints); });
+}
+
+template <int A, int B>
+bool Plugin<A, B>::clapGuiAdjustSize(const clap_plugin_t* plugin, uint32_t* width,
+                                     uint32_t* height) noexcept {
+  Plugin* self = fromInitialized(plugin);
+  return self && width && height && Guarded(false, [&] { return self->guiAdjustSize(width, height); });
+}
+
+template <int A, int B>
+bool Plugin<A, B>::clapGuiSetSize(const clap_plugin_t* plugin, uint32_t width, uint32_t height) noexcept {
+  Plugin* self = fromInitialized(plugin);
+  return self && Guarded(false, [&] { return self->guiSetSize(width, height); });
+}
+
+template <int A, int B>
+bool Plugin<A, B>::clapGuiSetParent(const clap_plugin_t* plugin, const clap_window_t* window) noexcept {
+  Plugin* self = fromInitialized(plugin);
+  return self && window && window->api && Guarded(false, [&] { return self->guiSetParent(window); });
+}
+
+template <int A, int B>
+bool Plugin<A, B>::clapGuiSetTransient(const clap_plugin_t* plugin, const clap_window_t* window) noexcept {
+  Plugin* self = fromInitialized(plugin);
+  return self && window && window->api && Guarded(false, [&] { return self->guiSetTransient(window); });
+}
+
+template <int A, int B>
+void Plugin<A, B>::clapGuiSuggestTitle(const clap_plugin_t* plugin, const char* title) noexcept {
+  Plugin* self = fromInitialized(plugin);
+  if (self && title)
+    GuardedVoid([&] { self->guiSuggestTitle(title); });
+}
+
+template <int A, int B> bool Plugin<A, B>::clapGuiShow(const clap_plugin_t* plugin) noexcept {
+  Plugin* self = fromInitialized(plugin);
+  return self && Guarded(false, [&] { return self->guiShow(); });
+}
+
+template <int A, int B> bool Plugin<A, B>::clapGuiHide(const clap_plugin_t* plugin) noexcept {
+  Plugin* self = fromInitialized(plugin);
+  return self && Guarded(false, [&] { return self->guiHide(); });
+}
+
+// clap.timer-support, clap.posix-fd-support
+
+template <int A, int B>
+void Plugin<A, B>::clapOnTimer(const clap_plugin_t* plugin, clap_id timerId) noexcept {
+  if (Plugin* self = fromInitialized(plugin))
+    GuardedVoid([&] { self->onTimer(timerId); });
+}
+
+template <int A, int B>
+void Plugin<A, B>::clapOnPosixFd(const clap_plugin_t* plugin, int fd, clap_posix_fd_flags_t flags) noexcept {
+  if (Plugin* self = fromInitialized(plugin))
+    GuardedVoid([&] { self->onPosixFd(fd, flags); });
+}
+
 template <int A, int B>
 const clap_plugin_params_t Plugin<A, B>::kParams = {&clapParamsCount,       &clapParamsInfo,
                                                     &clapParamsValue,       &clapParamsValueToText,
@@ -363,6 +477,25 @@ template <int A, int B> const clap_plugin_latency_t Plugin<A, B>::kLatency = {&c
 template <int A, int B> const clap_plugin_tail_t Plugin<A, B>::kTail = {&clapTailGet};
 template <int A, int B>
 const clap_plugin_render_t Plugin<A, B>::kRender = {&clapRenderHasHardRealtimeRequirement, &clapRenderSet};
+
+template <int A, int B>
+const clap_plugin_gui_t Plugin<A, B>::kGui = {&clapGuiIsApiSupported,
+                                              &clapGuiGetPreferredApi,
+                                              &clapGuiCreate,
+                                              &clapGuiDestroy,
+                                              &clapGuiSetScale,
+                                              &clapGuiGetSize,
+                                              &clapGuiCanResize,
+                                              &clapGuiGetResizeHints,
+                                              &clapGuiAdjustSize,
+                                              &clapGuiSetSize,
+                                              &clapGuiSetParent,
+                                              &clapGuiSetTransient,
+                                              &clapGuiSuggestTitle,
+                                              &clapGuiShow,
+                                              &clapGuiHide};
+template <int A, int B> const clap_plugin_timer_support_t Plugin<A, B>::kTimerSupport = {&clapOnTimer};
+template <int A, int B> const clap_plugin_posix_fd_support_t Plugin<A, B>::kPosixFdSupport = {&clapOnPosixFd};
 
 template class Plugin<0, 0>;
 

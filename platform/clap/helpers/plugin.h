@@ -100,6 +100,30 @@ protected:
   virtual bool renderHasHardRealtimeRequirement() { return false; }
   virtual bool renderSetMode(clap_plugin_render_mode /*mode*/) { return false; }
 
+  // clap.gui, main thread, from init on. Pointer arguments are non-null, the api texts included.
+  virtual bool implementsGui() const noexcept { return false; }
+  virtual bool guiIsApiSupported(const char* /*api*/, bool /*isFloating*/) { return false; }
+  virtual bool guiGetPreferredApi(const char** /*api*/, bool* /*isFloating*/) { return false; }
+  virtual bool guiCreate(const char* /*api*/, bool /*isFloating*/) { return false; }
+  virtual void guiDestroy() {}
+  virtual bool guiSetScale(double /*scale*/) { return false; }
+  virtual bool guiGetSize(uint32_t* /*width*/, uint32_t* /*height*/) { return false; }
+  virtual bool guiCanResize() { return false; }
+  virtual bool guiGetResizeHints(clap_gui_resize_hints_t* /*hints*/) { return false; }
+  virtual bool guiAdjustSize(uint32_t* /*width*/, uint32_t* /*height*/) { return false; }
+  virtual bool guiSetSize(uint32_t /*width*/, uint32_t /*height*/) { return false; }
+  virtual bool guiSetParent(const clap_window_t* /*window*/) { return false; }
+  virtual bool guiSetTransient(const clap_window_t* /*window*/) { return false; }
+  virtual void guiSuggestTitle(const char* /*title*/) {}
+  virtual bool guiShow() { return false; }
+  virtual bool guiHide() { return false; }
+
+  // clap.timer-support and clap.posix-fd-support, main thread, from init on.
+  virtual bool implementsTimerSupport() const noexcept { return false; }
+  virtual void onTimer(clap_id /*timerId*/) {}
+  virtual bool implementsPosixFdSupport() const noexcept { return false; }
+  virtual void onPosixFd(int /*fd*/, clap_posix_fd_flags_t /*flags*/) {}
+
   const clap_host_t* host() const noexcept { return mHost; }
   // A host extension, or null. Only from init on.
   template <typename T> const T* hostExtension(const char* id) const noexcept {
@@ -159,6 +183,25 @@ private:
   static bool clapRenderHasHardRealtimeRequirement(const clap_plugin_t* plugin) noexcept;
   static bool clapRenderSet(const clap_plugin_t* plugin, clap_plugin_render_mode mode) noexcept;
 
+  static bool clapGuiIsApiSupported(const clap_plugin_t* plugin, const char* api, bool isFloating) noexcept;
+  static bool clapGuiGetPreferredApi(const clap_plugin_t* plugin, const char** api,
+                                     bool* isFloating) noexcept;
+  static bool clapGuiCreate(const clap_plugin_t* plugin, const char* api, bool isFloating) noexcept;
+  static void clapGuiDestroy(const clap_plugin_t* plugin) noexcept;
+  static bool clapGuiSetScale(const clap_plugin_t* plugin, double scale) noexcept;
+  static bool clapGuiGetSize(const clap_plugin_t* plugin, uint32_t* width, uint32_t* height) noexcept;
+  static bool clapGuiCanResize(const clap_plugin_t* plugin) noexcept;
+  static bool clapGuiGetResizeHints(const clap_plugin_t* plugin, clap_gui_resize_hints_t* hints) noexcept;
+  static bool clapGuiAdjustSize(const clap_plugin_t* plugin, uint32_t* width, uint32_t* height) noexcept;
+  static bool clapGuiSetSize(const clap_plugin_t* plugin, uint32_t width, uint32_t height) noexcept;
+  static bool clapGuiSetParent(const clap_plugin_t* plugin, const clap_window_t* window) noexcept;
+  static bool clapGuiSetTransient(const clap_plugin_t* plugin, const clap_window_t* window) noexcept;
+  static void clapGuiSuggestTitle(const clap_plugin_t* plugin, const char* title) noexcept;
+  static bool clapGuiShow(const clap_plugin_t* plugin) noexcept;
+  static bool clapGuiHide(const clap_plugin_t* plugin) noexcept;
+  static void clapOnTimer(const clap_plugin_t* plugin, clap_id timerId) noexcept;
+  static void clapOnPosixFd(const clap_plugin_t* plugin, int fd, clap_posix_fd_flags_t flags) noexcept;
+
   // Stops processing and deactivates as far as needed to reach Initialized; main thread.
   void leaveActiveState() noexcept;
 
@@ -169,6 +212,9 @@ private:
   static const clap_plugin_latency_t kLatency;
   static const clap_plugin_tail_t kTail;
   static const clap_plugin_render_t kRender;
+  static const clap_plugin_gui_t kGui;
+  static const clap_plugin_timer_support_t kTimerSupport;
+  static const clap_plugin_posix_fd_support_t kPosixFdSupport;
 
   clap_plugin_t mPlugin;
   const clap_host_t* const mHost;

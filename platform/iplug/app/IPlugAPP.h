@@ -32,7 +32,7 @@ public:
     ProcessBuffers(inputs, nInputs, outputs, nOutputs, nFrames);
   }
   // Window thread.
-  void AppIdle() { OnIdle(); }
+  void AppIdle() { OnMainThreadIdle(); }
   void AppSetParameter(int paramIdx, double value) { SetParameterValueFromHost(paramIdx, value, kUI); }
 
 private:

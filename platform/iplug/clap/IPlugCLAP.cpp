@@ -19,7 +19,7 @@ struct ExtensionEntry {
   bool answered;
 };
 
-// Compared in this order; clap.gui stays unanswered while the framework has no editor.
+// Compared in this order.
 const ExtensionEntry kExtensions[] = {
     {CLAP_EXT_STATE, true},
     {CLAP_EXT_STATE_CONTEXT, false},
@@ -34,9 +34,9 @@ const ExtensionEntry kExtensions[] = {
     {CLAP_EXT_NOTE_PORTS, false}, // no MIDI in or out
     {CLAP_EXT_NOTE_NAME, false},
     {CLAP_EXT_THREAD_POOL, false},
-    {CLAP_EXT_TIMER_SUPPORT, false}, // the idle timer is a thread of our own
-    {CLAP_EXT_POSIX_FD_SUPPORT, false},
-    {CLAP_EXT_GUI, false},
+    {CLAP_EXT_TIMER_SUPPORT, true}, // on Linux the host's main loop drives idle work and the editor
+    {CLAP_EXT_POSIX_FD_SUPPORT, true},
+    {CLAP_EXT_GUI, true},
     {CLAP_EXT_VOICE_INFO, false},
     {CLAP_EXT_TAIL, true},
 };
@@ -107,14 +107,27 @@ IPlugCLAP::~IPlugCLAP() = default;
 
 // The host may be called from init on, not while the instance is being created.
 bool IPlugCLAP::init() {
-  mIdleTimer = Timer::Create([this] { requestHostCallback(); }, kIdlePeriodMs);
+  mHostParams = hostExtension<clap_host_params_t>(CLAP_EXT_PARAMS);
+  mHostTimers = hostExtension<clap_host_timer_support_t>(CLAP_EXT_TIMER_SUPPORT);
+  mHostFds = hostExtension<clap_host_posix_fd_support_t>(CLAP_EXT_POSIX_FD_SUPPORT);
+  mHostGui = hostExtension<clap_host_gui_t>(CLAP_EXT_GUI);
+  if (mHostTimers && (!mHostTimers->register_timer || !mHostTimers->unregister_timer))
+    mHostTimers = nullptr;
+  if (mHostFds && (!mHostFds->register_fd || !mHostFds->unregister_fd))
+    mHostFds = nullptr;
+  ScheduleTicks();
   return true;
 }
 
-// Nothing the timer calls may outlive the instance: it is joined before the object goes.
+// The editor goes first; nothing the timer calls may outlive the instance.
 void IPlugCLAP::aboutToDestroy() {
+  guiDestroy();
+  if (mHostTimers && mTickTimer != CLAP_INVALID_ID)
+    mHostTimers->unregister_timer(host(), mTickTimer);
+  mTickTimer = CLAP_INVALID_ID;
   if (mIdleTimer)
     mIdleTimer->Stop();
+  CloseWindow(); // an editor opened without clap.gui, as tests open one
 }
 
 bool IPlugCLAP::activate(double sampleRate, uint32_t, uint32_t maxFrames) {
@@ -142,6 +155,7 @@ clap_process_status IPlugCLAP::process(const clap_process_t* process) {
     SilenceUnwritten(process->audio_outputs[port], port == 0, wide, process->frames_count);
     process->audio_outputs[port].constant_mask = 0;
   }
+  SendQueuedGestures(process->out_events);
   return CLAP_PROCESS_TAIL;
 }
 

@@ -7,7 +7,9 @@
 #include "clap/helpers/plugin.h"
 #include "iplug/IPlugAPIBase.h"
 #include "iplug/IPlugProcessor.h"
+#include "iplug/IPlugQueue.h"
 #include "iplug/Timer.h"
+#include "iplug/igraphics/linux/HostedEditor.h"
 
 namespace iplug {
 
@@ -43,7 +45,7 @@ private:
   void deactivate() override;
   void reset() override {} // runs no product code: the compressor keeps its state
   clap_process_status process(const clap_process_t* process) override;
-  void onMainThread() override { OnIdle(); }
+  void onMainThread() override { Tick(); }
   void aboutToDestroy() override;
   const void* extension(const char* id) override;
 
@@ -57,6 +59,14 @@ private:
   void paramsFlush(const clap_input_events_t* in, const clap_output_events_t* out) override;
   // Every parameter-value event of the core space, in list order; other events are ignored.
   void ApplyParamEvents(const clap_input_events_t* events, EParamSource source);
+
+  // Editor gestures (IPlugCLAPParams.cpp): queued on the main thread, sent as output events
+  // from the next process or flush; a host that is not processing is asked for a flush.
+  void BeginInformHostOfParamChange(int paramIdx) override;
+  void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void EndInformHostOfParamChange(int paramIdx) override;
+  void QueueGesture(uint16_t type, int paramIdx, double hostValue);
+  void SendQueuedGestures(const clap_output_events_t* out);
 
   // clap.state (IPlugCLAPState.cpp).
   bool implementsState() const noexcept override { return true; }
@@ -77,15 +87,67 @@ private:
   uint32_t latencyGet() override;
   bool implementsTail() const noexcept override { return true; }
   uint32_t tailGet() override { return 0; }
+  // clap.gui, x11 embedded only, with the host's main loop (IPlugCLAPGui.cpp).
+  bool implementsGui() const noexcept override { return true; }
+  bool guiIsApiSupported(const char* api, bool isFloating) override;
+  bool guiGetPreferredApi(const char** api, bool* isFloating) override;
+  bool guiCreate(const char* api, bool isFloating) override;
+  void guiDestroy() override;
+  bool guiSetScale(double scale) override;
+  bool guiGetSize(uint32_t* width, uint32_t* height) override;
+  bool guiCanResize() override { return false; } // only the corner handle resizes
+  bool guiGetResizeHints(clap_gui_resize_hints_t* hints) override;
+  bool guiAdjustSize(uint32_t* width, uint32_t* height) override;
+  bool guiSetSize(uint32_t width, uint32_t height) override;
+  bool guiSetParent(const clap_window_t* window) override;
+  bool guiSetTransient(const clap_window_t*) override { return false; }
+  void guiSuggestTitle(const char*) override {}
+  bool guiShow() override;
+  bool guiHide() override;
+  // The corner handle's new size goes to the host first and is applied once it agrees.
+  void EditorResizeFromUI(int width, int height, float drawScale) override;
+
+  // Main-loop hooks: the host's timers and the X connection's descriptor.
+  bool implementsTimerSupport() const noexcept override { return true; }
+  void onTimer(clap_id timerId) override;
+  bool implementsPosixFdSupport() const noexcept override { return true; }
+  void onPosixFd(int fd, clap_posix_fd_flags_t flags) override;
+
+  // Idle work and, while the editor shows, a frame; main thread only.
+  void Tick();
+  // The period of Tick: the editor's frame rate while it shows, the idle period otherwise. Through
+  // the host's timer when it has one, else our own thread's request_callback.
+  void ScheduleTicks();
+  void CloseEditorWindow();
+
   bool implementsRender() const noexcept override { return true; }
   bool renderHasHardRealtimeRequirement() override { return false; }
   bool renderSetMode(clap_plugin_render_mode mode) override;
 
+  struct GestureEvent {
+    uint16_t type = 0;
+    uint32_t paramId = 0;
+    double value = 0.0; // as the host takes it: normalised or plain, as the parameter travels
+  };
+  static constexpr size_t kGestureQueueSize = 1024;
+
   const std::string mHostName;
   const std::string mHostVersion;
-  std::unique_ptr<Timer> mIdleTimer; // main thread: started by init, stopped by destroy
-  size_t mConfigIndex;               // main thread, changed only while inactive
-  bool mRenderingOffline = false;    // main thread
+  // Main thread, from init to destroy.
+  std::unique_ptr<Timer> mIdleTimer; // when the host has no timers for us
+  const clap_host_timer_support_t* mHostTimers = nullptr;
+  const clap_host_posix_fd_support_t* mHostFds = nullptr;
+  const clap_host_gui_t* mHostGui = nullptr;
+  clap_id mTickTimer = CLAP_INVALID_ID;
+  int mTickPeriodMs = 0;
+  int mWatchedFd = -1;
+  igraphics::HostedEditor mEditor{*this, GetConfig()};
+  bool mGuiCreated = false;
+  bool mGuiVisible = false;
+  size_t mConfigIndex;                                   // main thread, changed only while inactive
+  bool mRenderingOffline = false;                        // main thread
+  const clap_host_params_t* mHostParams = nullptr;       // main thread: found at init
+  IPlugQueue<GestureEvent, kGestureQueueSize> mGestures; // main thread pushes; process or flush pops
 };
 
 } // namespace iplug

@@ -105,8 +105,9 @@ bool IPlugCLAP::paramsTextToValue(clap_id id, const char* display, double* value
 }
 
 // The audio thread calls it while active, the main thread otherwise.
-void IPlugCLAP::paramsFlush(const clap_input_events_t* in, const clap_output_events_t*) {
+void IPlugCLAP::paramsFlush(const clap_input_events_t* in, const clap_output_events_t* out) {
   ApplyParamEvents(in, isActive() ? kHostAudio : kHost);
+  SendQueuedGestures(out);
 }
 
 void IPlugCLAP::ApplyParamEvents(const clap_input_events_t* events, EParamSource source) {
@@ -125,6 +126,53 @@ void IPlugCLAP::ApplyParamEvents(const clap_input_events_t* events, EParamSource
       SetParameterNormalizedFromHost(index, event->value, source);
     else
       SetParameterValueFromHost(index, event->value, source);
+  }
+}
+
+void IPlugCLAP::BeginInformHostOfParamChange(int paramIdx) {
+  QueueGesture(CLAP_EVENT_PARAM_GESTURE_BEGIN, paramIdx, 0.0);
+}
+
+void IPlugCLAP::InformHostOfParamChange(int paramIdx, double normalizedValue) {
+  const IParam* param = GetParam(paramIdx);
+  if (param)
+    QueueGesture(CLAP_EVENT_PARAM_VALUE, paramIdx,
+                 ToHostValue(*param, param->FromNormalized(normalizedValue)));
+}
+
+void IPlugCLAP::EndInformHostOfParamChange(int paramIdx) {
+  QueueGesture(CLAP_EVENT_PARAM_GESTURE_END, paramIdx, 0.0);
+}
+
+// Main thread. A full queue drops the event: the host then misses one step of the gesture.
+void IPlugCLAP::QueueGesture(uint16_t type, int paramIdx, double hostValue) {
+  mGestures.Push({type, static_cast<uint32_t>(paramIdx), hostValue});
+  if (!isProcessing() && mHostParams && mHostParams->request_flush)
+    mHostParams->request_flush(host());
+}
+
+// Audio thread while processing, else the thread of the flush; events the host refuses are lost.
+void IPlugCLAP::SendQueuedGestures(const clap_output_events_t* out) {
+  GestureEvent gesture;
+  while (mGestures.Pop(gesture)) {
+    if (!out || !out->try_push)
+      continue;
+    if (gesture.type == CLAP_EVENT_PARAM_VALUE) {
+      clap_event_param_value_t event{};
+      event.header = {sizeof(event), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+      event.param_id = gesture.paramId;
+      event.note_id = -1;
+      event.port_index = -1;
+      event.channel = -1;
+      event.key = -1;
+      event.value = gesture.value;
+      out->try_push(out, &event.header);
+    } else {
+      clap_event_param_gesture_t event{};
+      event.header = {sizeof(event), 0, CLAP_CORE_EVENT_SPACE_ID, gesture.type, 0};
+      event.param_id = gesture.paramId;
+      out->try_push(out, &event.header);
+    }
   }
 }
 

@@ -100,11 +100,26 @@ tresult IPlugVST3::onSetupProcessing(const ProcessSetup& setup) {
   return kResultOk;
 }
 
-// Switching on reaches nothing; switching off resets, as a new stream will follow.
+// Switching on reaches nothing; switching off resets, as a new stream will follow. Hosts may
+// switch off on their audio thread.
 tresult IPlugVST3::onSetProcessing(bool processing) {
   if (!processing)
-    OnReset();
+    OnProcessingStopped();
   return kResultOk;
+}
+
+void IPlugVST3::BeginInformHostOfParamChange(int paramIdx) {
+  beginEdit(static_cast<ParamID>(paramIdx));
+}
+
+void IPlugVST3::InformHostOfParamChange(int paramIdx, double normalizedValue) {
+  if (Parameter* shown = parameters.find(static_cast<ParamID>(paramIdx)))
+    shown->setNormalized(normalizedValue);
+  performEdit(static_cast<ParamID>(paramIdx), normalizedValue);
+}
+
+void IPlugVST3::EndInformHostOfParamChange(int paramIdx) {
+  endEdit(static_cast<ParamID>(paramIdx));
 }
 
 tresult PLUGIN_API IPlugVST3::canProcessSampleSize(int32 symbolicSampleSize) {

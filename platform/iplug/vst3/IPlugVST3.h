@@ -4,12 +4,14 @@
 
 #include "iplug/IPlugAPIBase.h"
 #include "iplug/IPlugProcessor.h"
+#include "iplug/igraphics/linux/HostedEditor.h"
 #include "vst3/SingleComponentEffect.h"
 
 namespace iplug {
 
 class IByteChunk;
 class IPlugVST3BypassParameter;
+class IPlugVST3View;
 
 // The VST3 host hands the constructor nothing.
 struct PluginCreationInfo {};
@@ -35,6 +37,15 @@ public:
   // IEditController: the controller side takes the component state's values for display.
   tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
 
+  // IEditController: the view "editor", one at a time; any other name gives none.
+  Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+  // The corner handle's new size goes to the host first; the view applies it in onSize.
+  void EditorResizeFromUI(int width, int height, float drawScale) override;
+
+  // The view's side, main thread.
+  igraphics::HostedEditor& Editor() { return mEditor; }
+  void ViewGone(IPlugVST3View* view);
+
   // The host's bypass as the processor last received it with a block.
   bool IsHostBypassed() const { return mHostBypass.load(std::memory_order_relaxed); }
 
@@ -48,6 +59,12 @@ protected:
                                Steinberg::int32 numOuts) override;
   tresult onProcess(Steinberg::Vst::ProcessData& data) override;
 
+  // Editor gestures reach the host through its component handler; the controller shows the
+  // value the editor set.
+  void BeginInformHostOfParamChange(int paramIdx) override;
+  void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void EndInformHostOfParamChange(int paramIdx) override;
+
 private:
   void AddBuses();
   void AddControllerParameters();
@@ -59,6 +76,8 @@ private:
 
   std::atomic<bool> mHostBypass{false};                 // written by the audio thread, read by state save
   IPlugVST3BypassParameter* mBypassParameter = nullptr; // owned by the controller's container
+  igraphics::HostedEditor mEditor{*this, GetConfig()};  // main thread
+  IPlugVST3View* mView = nullptr;                       // main thread; the host owns it
 };
 
 } // namespace iplug

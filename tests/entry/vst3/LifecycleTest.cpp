@@ -107,7 +107,9 @@ TEST(Vst3Instance, RefusesCallsInTheWrongState) {
 
   TUID controllerId;
   EXPECT_EQ(instance.component->getControllerClassId(controllerId), kNotImplemented);
-  EXPECT_EQ(instance.controller->createView(ViewType::kEditor), nullptr);
+  // Views are for the editor only (the view itself is tested under an X server).
+  EXPECT_EQ(instance.controller->createView("Editor"), nullptr);
+  EXPECT_EQ(instance.controller->createView(nullptr), nullptr);
 }
 
 TEST(Vst3Instance, BusesStartStereoWithTheSidechainOff) {

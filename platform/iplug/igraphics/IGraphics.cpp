@@ -1,0 +1,431 @@
+#include "iplug/igraphics/IGraphics.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+
+#include "iplug/IParam.h"
+#include "iplug/igraphics/IEmbeddedResources.h"
+#include "iplug/igraphics/IFont.h"
+#include "iplug/igraphics/IGEditorDelegate.h"
+#include "iplug/igraphics/controls/ICornerResizerControl.h"
+#include "iplug/igraphics/controls/IMessageBoxControl.h"
+
+extern char** environ;
+
+namespace iplug::igraphics {
+
+namespace {
+
+// Each control draws inside its rectangle widened by this much, in editor units, so that
+// anti-aliased edges on the rectangle's border are not cut.
+constexpr float kClipPadding = 0.75f;
+constexpr float kMinDrawScale = 0.5f;
+constexpr float kMaxDrawScale = 4.f;
+constexpr int kMinEditorSize = 64;
+
+} // namespace
+
+IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
+    : mDelegate(dlg), mWidth(std::max(1, w)), mHeight(std::max(1, h)), mFPS(std::max(1, fps)),
+      mDrawScale(std::clamp(scale, kMinDrawScale, kMaxDrawScale)) {}
+
+IGraphics::~IGraphics() {
+  ReapOpeners();
+}
+
+int IGraphics::WindowWidth() const {
+  return std::max(1, static_cast<int>(std::lround(mWidth * GetTotalScale())));
+}
+
+int IGraphics::WindowHeight() const {
+  return std::max(1, static_cast<int>(std::lround(mHeight * GetTotalScale())));
+}
+
+void IGraphics::Resize(int w, int h, float drawScale) {
+  mWidth = std::max(kMinEditorSize, w);
+  mHeight = std::max(kMinEditorSize, h);
+  mDrawScale = std::isfinite(drawScale) ? std::clamp(drawScale, kMinDrawScale, kMaxDrawScale) : mDrawScale;
+  OnBackingResize();
+  if (mLayoutOnResize) {
+    mDelegate.LayoutUI(this);
+  } else {
+    for (auto& control : mControls)
+      control->OnResize();
+  }
+  if (mCornerResizer)
+    mCornerResizer->OnResize();
+  if (mMessageBox)
+    mMessageBox->OnResize();
+  PlatformResize();
+  SetAllControlsDirty();
+}
+
+void IGraphics::SetScreenScale(float scale) {
+  if (!std::isfinite(scale) || scale <= 0.f || scale == mScreenScale)
+    return;
+  mScreenScale = std::clamp(scale, 0.25f, 8.f);
+  OnBackingResize();
+  PlatformResize();
+  SetAllControlsDirty();
+}
+
+void IGraphics::ToEditor(float& x, float& y) const {
+  const float s = GetTotalScale();
+  x /= s;
+  y /= s;
+}
+
+// The topmost control that takes the mouse there: later controls lie over earlier ones.
+IControl* IGraphics::ControlUnder(float x, float y) const {
+  for (auto it = mControls.rbegin(); it != mControls.rend(); ++it) {
+    IControl& c = **it;
+    if (!c.IsHidden() && !c.GetIgnoreMouse() && c.GetTargetRECT().Contains(x, y))
+      return &c;
+  }
+  return nullptr;
+}
+
+void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod) {
+  ToEditor(x, y);
+  mMouseDownX = x;
+  mMouseDownY = y;
+  if (mMessageBox) {
+    mMessageBox->OnMouseDown(x, y, mod);
+    return;
+  }
+  if (mCornerResizer && !mCornerResizer->IsHidden() && mCornerResizer->GetRECT().Contains(x, y)) {
+    mResizing = true;
+    mCornerResizer->OnMouseDown(x, y, mod);
+    return;
+  }
+  IControl* control = ControlUnder(x, y);
+  if (!control)
+    return;
+  mCapturedControl = control;
+  if (control->GetParamIdx() > kNoParameter)
+    mDelegate.BeginInformHostOfParamChangeFromUI(control->GetParamIdx());
+  control->OnMouseDown(x, y, mod);
+}
+
+void IGraphics::OnMouseDblClick(float x, float y, const IMouseMod& mod) {
+  ToEditor(x, y);
+  mMouseDownX = x;
+  mMouseDownY = y;
+  if (mMessageBox) {
+    mMessageBox->OnMouseDown(x, y, mod);
+    return;
+  }
+  IControl* control = ControlUnder(x, y);
+  if (!control)
+    return;
+  mCapturedControl = control;
+  if (control->GetParamIdx() > kNoParameter)
+    mDelegate.BeginInformHostOfParamChangeFromUI(control->GetParamIdx());
+  control->OnMouseDblClick(x, y, mod);
+}
+
+void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod) {
+  ToEditor(x, y);
+  if (mResizing) {
+    mResizing = false;
+    if (mCornerResizer)
+      mCornerResizer->OnMouseUp(x, y, mod);
+    return;
+  }
+  // A press that began before a box came up still ends where it began.
+  if (IControl* control = mCapturedControl) {
+    mCapturedControl = nullptr;
+    control->OnMouseUp(x, y, mod);
+    if (control->GetParamIdx() > kNoParameter)
+      mDelegate.EndInformHostOfParamChangeFromUI(control->GetParamIdx());
+    HideMouseCursor(false);
+    return;
+  }
+  if (mMessageBox)
+    mMessageBox->OnMouseUp(x, y, mod);
+}
+
+void IGraphics::OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod) {
+  if (mResizing) {
+    DragCornerResizer(x, y);
+    return;
+  }
+  ToEditor(x, y);
+  const float s = GetTotalScale();
+  if (mCapturedControl)
+    mCapturedControl->OnMouseDrag(x, y, dX / s, dY / s, mod);
+}
+
+bool IGraphics::OnMouseOver(float x, float y, const IMouseMod& mod) {
+  ToEditor(x, y);
+  IControl* over = nullptr;
+  if (mMessageBox)
+    over = mMessageBox.get();
+  else if (mCornerResizer && mCornerResizer->GetRECT().Contains(x, y))
+    over = mCornerResizer.get();
+  else
+    over = ControlUnder(x, y);
+  if (over != mMouseOverControl && mMouseOverControl)
+    mMouseOverControl->OnMouseOut();
+  mMouseOverControl = over;
+  if (over)
+    over->OnMouseOver(x, y, mod);
+  return over != nullptr;
+}
+
+void IGraphics::OnMouseOut() {
+  if (mMouseOverControl)
+    mMouseOverControl->OnMouseOut();
+  mMouseOverControl = nullptr;
+}
+
+void IGraphics::OnMouseWheel(float x, float y, const IMouseMod& mod, float delta) {
+  ToEditor(x, y);
+  if (mMessageBox || !std::isfinite(delta))
+    return;
+  IControl* control = ControlUnder(x, y);
+  if (!control)
+    return;
+  const int paramIdx = control->GetParamIdx();
+  if (paramIdx > kNoParameter)
+    mDelegate.BeginInformHostOfParamChangeFromUI(paramIdx);
+  control->OnMouseWheel(x, y, mod, delta);
+  if (paramIdx > kNoParameter)
+    mDelegate.EndInformHostOfParamChangeFromUI(paramIdx);
+}
+
+bool IGraphics::OnKeyDown(float x, float y, const IKeyPress& key) {
+  ToEditor(x, y);
+  if (mMessageBox)
+    return mMessageBox->OnKeyDown(x, y, key);
+  IControl* control = mCapturedControl ? mCapturedControl : ControlUnder(x, y);
+  return control && control->OnKeyDown(x, y, key);
+}
+
+// The corner follows the mouse: in scale mode the whole editor zooms, in size mode it grows.
+void IGraphics::DragCornerResizer(float x, float y) {
+  const float screen = mScreenScale;
+  if (mResizerMode == EUIResizerMode::Scale) {
+    const float scale =
+        std::clamp(std::min(x / (mWidth * screen), y / (mHeight * screen)), kMinDrawScale, kMaxDrawScale);
+    if (std::fabs(scale - mDrawScale) > 0.001f)
+      mDelegate.EditorResizeFromUI(mWidth, mHeight, scale);
+  } else {
+    const float s = GetTotalScale();
+    const int w = std::max(kMinEditorSize, static_cast<int>(x / s));
+    const int h = std::max(kMinEditorSize, static_cast<int>(y / s));
+    if (w != mWidth || h != mHeight)
+      mDelegate.EditorResizeFromUI(w, h, mDrawScale);
+  }
+}
+
+bool IGraphics::IsDirty(IRECTList& rects) {
+  const double now = GetTimeMs();
+  ReapOpeners();
+  auto collect = [&](IControl& c) {
+    c.Animate(now);
+    if (c.IsDirty())
+      rects.Add(c.GetRECT().GetPadded(kClipPadding));
+  };
+  for (auto& control : mControls)
+    collect(*control);
+  if (mCornerResizer)
+    collect(*mCornerResizer);
+  if (mMessageBox)
+    collect(*mMessageBox);
+  return !rects.Empty();
+}
+
+IRECT IGraphics::PixelBounds(const IRECT& region) const {
+  const IRECT image(0.f, 0.f, static_cast<float>(WindowWidth()), static_cast<float>(WindowHeight()));
+  return region.GetScaled(GetTotalScale()).GetOutward().Intersect(image);
+}
+
+void IGraphics::DrawControl(IControl& control, const IRECT& regionPixels) {
+  if (control.IsHidden())
+    return;
+  const IRECT clip = PixelBounds(control.GetRECT().GetPadded(kClipPadding)).Intersect(regionPixels);
+  if (clip.Empty())
+    return;
+  PushClip(clip);
+  control.Draw(*this);
+  PopClip();
+}
+
+void IGraphics::Draw(const IRECTList& rects) {
+  for (const IRECT& region : rects) {
+    const IRECT pixels = PixelBounds(region);
+    if (pixels.Empty())
+      continue;
+    BeginRegion(pixels);
+    for (auto& control : mControls)
+      DrawControl(*control, pixels);
+    if (mCornerResizer)
+      DrawControl(*mCornerResizer, pixels);
+    if (mMessageBox)
+      DrawControl(*mMessageBox, pixels);
+    EndRegion();
+  }
+  for (auto& control : mControls)
+    control->SetClean();
+  if (mCornerResizer)
+    mCornerResizer->SetClean();
+  if (mMessageBox)
+    mMessageBox->SetClean();
+}
+
+void IGraphics::SetAllControlsDirty() {
+  for (auto& control : mControls)
+    control->SetDirty(false);
+  if (mCornerResizer)
+    mCornerResizer->SetDirty(false);
+  if (mMessageBox)
+    mMessageBox->SetDirty(false);
+}
+
+// No shell: the address is one argument, whatever it contains. The child is reaped later.
+bool IGraphics::OpenURL(const char* url) {
+  if (!url || !*url)
+    return false;
+  char program[] = "xdg-open";
+  std::string address(url);
+  char* argv[] = {program, address.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
+    return false;
+  mOpenerPids.push_back(pid);
+  return true;
+}
+
+void IGraphics::ReapOpeners() {
+  std::erase_if(mOpenerPids, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+void IGraphics::AttachCornerResizer(ICornerResizerControl* control, EUIResizerMode mode,
+                                    bool layoutOnResize) {
+  if (!control)
+    return;
+  if (mCornerResizer) {
+    delete control;
+    return;
+  }
+  mCornerResizer.reset(control);
+  mResizerMode = mode;
+  mLayoutOnResize = layoutOnResize;
+  control->SetGraphics(this);
+  control->OnAttached();
+}
+
+void IGraphics::AttachBackground(IControl* control) {
+  if (!control)
+    return;
+  control->SetGraphics(this);
+  mControls.insert(mControls.begin(), std::unique_ptr<IControl>(control));
+  control->OnAttached();
+}
+
+IControl* IGraphics::AttachControl(IControl* control, int ctrlTag) {
+  if (!control)
+    return nullptr;
+  if (ctrlTag != kNoTag && GetControlWithTag(ctrlTag)) {
+    delete control;
+    return nullptr;
+  }
+  control->SetGraphics(this);
+  control->SetTag(ctrlTag);
+  // A bound control starts at its parameter's current value.
+  if (const IParam* param = control->GetParam())
+    control->SetValue(param->GetNormalized());
+  mControls.emplace_back(control);
+  control->OnAttached();
+  return control;
+}
+
+IControl* IGraphics::GetControlWithTag(int ctrlTag) const {
+  if (ctrlTag == kNoTag)
+    return nullptr;
+  for (const auto& control : mControls)
+    if (control->GetTag() == ctrlTag)
+      return control.get();
+  return nullptr;
+}
+
+void IGraphics::RemoveAllControls() {
+  mCapturedControl = nullptr;
+  mMouseOverControl = nullptr;
+  mMessageBox.reset();
+  mControls.clear();
+  mCornerResizer.reset();
+}
+
+void IGraphics::ForControlWithParam(int paramIdx, const std::function<void(IControl&)>& f) const {
+  for (const auto& control : mControls)
+    if (control->GetParamIdx() == paramIdx)
+      f(*control);
+}
+
+EMsgBoxResult IGraphics::ShowMessageBox(const char* str, const char* title, EMsgBoxType type,
+                                        IMsgBoxCompletionHandlerFunc completionHandler) {
+  mMessageBox = std::make_unique<IMessageBoxControl>(GetBounds(), str ? str : "", title ? title : "", type,
+                                                     std::move(completionHandler));
+  mMessageBox->SetGraphics(this);
+  if (mMouseOverControl) {
+    mMouseOverControl->OnMouseOut();
+    mMouseOverControl = nullptr;
+  }
+  SetAllControlsDirty();
+  return kNoResult;
+}
+
+void IGraphics::DismissMessageBox(EMsgBoxResult result) {
+  std::unique_ptr<IMessageBoxControl> box = std::move(mMessageBox);
+  if (!box)
+    return;
+  if (mMouseOverControl == box.get())
+    mMouseOverControl = nullptr;
+  SetAllControlsDirty();
+  box->RunCompletionHandler(result);
+}
+
+bool IGraphics::LoadFont(const char* fontID, const char* fileName) {
+  if (!fontID || !fileName)
+    return false;
+  std::string name(fileName);
+  if (const size_t slash = name.find_last_of('/'); slash != std::string::npos)
+    name.erase(0, slash + 1);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+  const IEmbeddedResource* resource = FindEmbeddedResource(mModuleHandle, "TTF", name.c_str());
+  if (!resource)
+    return false;
+  std::shared_ptr<IFont> font = IFont::FromMemory(resource->data, resource->size);
+  if (!font)
+    return false;
+  for (FontEntry& entry : mFonts)
+    if (entry.id == fontID) {
+      entry.font = std::move(font);
+      return true;
+    }
+  mFonts.push_back({fontID, std::move(font)});
+  return true;
+}
+
+IFont* IGraphics::GetFont(const char* fontID) const {
+  for (const FontEntry& entry : mFonts)
+    if (fontID && entry.id == fontID)
+      return entry.font.get();
+  return nullptr;
+}
+
+double IGraphics::GetTimeMs() const {
+  if (mTimeSource)
+    return mTimeSource();
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace iplug::igraphics

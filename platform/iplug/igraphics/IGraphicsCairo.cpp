@@ -1,0 +1,271 @@
+#include "iplug/igraphics/IGraphicsCairo.h"
+
+#include <cairo/cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "iplug/igraphics/IFont.h"
+
+namespace iplug::igraphics {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Our angles run clockwise from twelve o'clock; cairo's from three o'clock.
+double ToCairoRadians(float degrees) {
+  return (degrees - 90.0) * kPi / 180.0;
+}
+
+void SetSource(cairo_t* cr, const IColor& c) {
+  cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
+}
+
+void AddStop(cairo_pattern_t* p, double offset, const IColor& c) {
+  cairo_pattern_add_color_stop_rgba(p, offset, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
+}
+
+} // namespace
+
+IGraphicsCairo::IGraphicsCairo(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
+    : IGraphics(dlg, w, h, fps, scale) {
+  OnBackingResize();
+}
+
+IGraphicsCairo::~IGraphicsCairo() {
+  // Controls go first: none of them may outlive the surface they draw on.
+  RemoveAllControls();
+  if (mCairo)
+    cairo_destroy(mCairo);
+  if (mSurface)
+    cairo_surface_destroy(mSurface);
+}
+
+void IGraphicsCairo::OnBackingResize() {
+  if (mCairo)
+    cairo_destroy(mCairo);
+  if (mSurface)
+    cairo_surface_destroy(mSurface);
+  mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, WindowWidth(), WindowHeight());
+  mCairo = cairo_create(mSurface);
+}
+
+const unsigned char* IGraphicsCairo::GetPixels() const {
+  cairo_surface_flush(mSurface);
+  return cairo_image_surface_get_data(mSurface);
+}
+
+int IGraphicsCairo::GetStride() const {
+  return cairo_image_surface_get_stride(mSurface);
+}
+
+unsigned int IGraphicsCairo::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= WindowWidth() || y >= WindowHeight())
+    return 0;
+  const unsigned char* row = GetPixels() + static_cast<size_t>(y) * GetStride();
+  const unsigned int p = reinterpret_cast<const uint32_t*>(row)[x];
+  const unsigned int a = p >> 24;
+  if (a == 0)
+    return 0;
+  auto unpremultiply = [a](unsigned int v) { return std::min(255u, (v * 255u + a / 2) / a); };
+  return (a << 24) | (unpremultiply((p >> 16) & 0xFF) << 16) | (unpremultiply((p >> 8) & 0xFF) << 8) |
+         unpremultiply(p & 0xFF);
+}
+
+bool IGraphicsCairo::WritePNG(const char* path) const {
+  cairo_surface_flush(mSurface);
+  return path && cairo_surface_write_to_png(mSurface, path) == CAIRO_STATUS_SUCCESS;
+}
+
+void IGraphicsCairo::BeginRegion(const IRECT& pixelRect) {
+  cairo_save(mCairo);
+  cairo_identity_matrix(mCairo);
+  cairo_rectangle(mCairo, pixelRect.L, pixelRect.T, pixelRect.W(), pixelRect.H());
+  cairo_clip(mCairo);
+  // Whatever was there is replaced: the background repaints the region.
+  cairo_set_operator(mCairo, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(mCairo);
+  cairo_set_operator(mCairo, CAIRO_OPERATOR_OVER);
+  const double s = GetTotalScale();
+  cairo_scale(mCairo, s, s);
+}
+
+void IGraphicsCairo::EndRegion() {
+  cairo_restore(mCairo);
+}
+
+void IGraphicsCairo::PushClip(const IRECT& pixelRect) {
+  cairo_save(mCairo);
+  cairo_save(mCairo);
+  cairo_identity_matrix(mCairo);
+  cairo_rectangle(mCairo, pixelRect.L, pixelRect.T, pixelRect.W(), pixelRect.H());
+  cairo_restore(mCairo);
+  cairo_clip(mCairo);
+}
+
+void IGraphicsCairo::PopClip() {
+  cairo_restore(mCairo);
+}
+
+void IGraphicsCairo::SetColor(const IColor& color) {
+  SetSource(mCairo, color);
+}
+
+void IGraphicsCairo::RoundRectPath(const IRECT& r, float radius) {
+  const double rad = std::clamp<double>(radius, 0.0, 0.5 * std::min(r.W(), r.H()));
+  if (rad <= 0.0) {
+    cairo_rectangle(mCairo, r.L, r.T, r.W(), r.H());
+    return;
+  }
+  cairo_new_sub_path(mCairo);
+  cairo_arc(mCairo, r.R - rad, r.T + rad, rad, -kPi / 2, 0);
+  cairo_arc(mCairo, r.R - rad, r.B - rad, rad, 0, kPi / 2);
+  cairo_arc(mCairo, r.L + rad, r.B - rad, rad, kPi / 2, kPi);
+  cairo_arc(mCairo, r.L + rad, r.T + rad, rad, kPi, 1.5 * kPi);
+  cairo_close_path(mCairo);
+}
+
+void IGraphicsCairo::FillRect(const IColor& color, const IRECT& r) {
+  SetColor(color);
+  cairo_rectangle(mCairo, r.L, r.T, r.W(), r.H());
+  cairo_fill(mCairo);
+}
+
+void IGraphicsCairo::DrawRect(const IColor& color, const IRECT& r, float thickness) {
+  SetColor(color);
+  cairo_set_line_width(mCairo, thickness);
+  const double inset = 0.5 * thickness;
+  cairo_rectangle(mCairo, r.L + inset, r.T + inset, r.W() - thickness, r.H() - thickness);
+  cairo_stroke(mCairo);
+}
+
+void IGraphicsCairo::FillRoundRect(const IColor& color, const IRECT& r, float radius) {
+  SetColor(color);
+  RoundRectPath(r, radius);
+  cairo_fill(mCairo);
+}
+
+void IGraphicsCairo::DrawRoundRect(const IColor& color, const IRECT& r, float radius, float thickness) {
+  SetColor(color);
+  cairo_set_line_width(mCairo, thickness);
+  RoundRectPath(r.GetPadded(-0.5f * thickness), radius);
+  cairo_stroke(mCairo);
+}
+
+void IGraphicsCairo::FillCircle(const IColor& color, float cx, float cy, float r) {
+  SetColor(color);
+  cairo_new_path(mCairo);
+  cairo_arc(mCairo, cx, cy, r, 0, 2 * kPi);
+  cairo_fill(mCairo);
+}
+
+void IGraphicsCairo::DrawCircle(const IColor& color, float cx, float cy, float r, float thickness) {
+  SetColor(color);
+  cairo_set_line_width(mCairo, thickness);
+  cairo_new_path(mCairo);
+  cairo_arc(mCairo, cx, cy, r, 0, 2 * kPi);
+  cairo_stroke(mCairo);
+}
+
+void IGraphicsCairo::DrawArc(const IColor& color, float cx, float cy, float r, float fromDeg, float toDeg,
+                             float thickness) {
+  if (toDeg < fromDeg)
+    std::swap(fromDeg, toDeg);
+  SetColor(color);
+  cairo_set_line_width(mCairo, thickness);
+  cairo_set_line_cap(mCairo, CAIRO_LINE_CAP_ROUND);
+  cairo_new_path(mCairo);
+  cairo_arc(mCairo, cx, cy, r, ToCairoRadians(fromDeg), ToCairoRadians(toDeg));
+  cairo_stroke(mCairo);
+  cairo_set_line_cap(mCairo, CAIRO_LINE_CAP_BUTT);
+}
+
+void IGraphicsCairo::DrawLine(const IColor& color, float x1, float y1, float x2, float y2, float thickness) {
+  SetColor(color);
+  cairo_set_line_width(mCairo, thickness);
+  cairo_new_path(mCairo);
+  cairo_move_to(mCairo, x1, y1);
+  cairo_line_to(mCairo, x2, y2);
+  cairo_stroke(mCairo);
+}
+
+void IGraphicsCairo::FillRadialGradient(const IColor& inner, const IColor& outer, float cx, float cy,
+                                        float r) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0.0, cx, cy, r);
+  AddStop(p, 0.0, inner);
+  AddStop(p, 1.0, outer);
+  cairo_set_source(mCairo, p);
+  cairo_new_path(mCairo);
+  cairo_arc(mCairo, cx, cy, r, 0, 2 * kPi);
+  cairo_fill(mCairo);
+  cairo_pattern_destroy(p);
+}
+
+void IGraphicsCairo::FillVerticalGradient(const IColor& top, const IColor& bottom, const IRECT& r,
+                                          float radius) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(0.0, r.T, 0.0, r.B);
+  AddStop(p, 0.0, top);
+  AddStop(p, 1.0, bottom);
+  cairo_set_source(mCairo, p);
+  RoundRectPath(r, radius);
+  cairo_fill(mCairo);
+  cairo_pattern_destroy(p);
+}
+
+float IGraphicsCairo::MeasureText(const IText& text, const char* str) const {
+  const IFont* font = GetFont(text.mFont);
+  return font && str ? font->LineWidth(str, text.mSize) : 0.f;
+}
+
+// Glyphs are rasterised at the image's own pixel size and placed on whole-pixel baselines
+// (quarter pixels across), so text stays crisp at every scale.
+void IGraphicsCairo::DrawText(const IText& text, const char* str, const IRECT& bounds) {
+  IFont* font = GetFont(text.mFont);
+  if (!font || !str || !*str || text.mFGColor.A == 0)
+    return;
+  const double s = GetTotalScale();
+  const float px = static_cast<float>(text.mSize * s);
+  if (!(px > 0.5f) || px > 2000.f)
+    return;
+  const IRECT box = bounds.GetScaled(static_cast<float>(s));
+  const float width = font->LineWidth(str, px);
+  const float ascent = font->Ascent(px), descent = font->Descent(px);
+
+  float x = text.mAlign == kNear ? box.L : text.mAlign == kFar ? box.R - width : box.MW() - 0.5f * width;
+  float baseline = text.mVAlign == kTop      ? box.T + ascent
+                   : text.mVAlign == kBottom ? box.B - descent
+                                             : box.MH() + 0.5f * (ascent - descent);
+
+  cairo_save(mCairo);
+  cairo_identity_matrix(mCairo);
+  if (text.mAngle != 0.f) {
+    cairo_translate(mCairo, box.MW(), box.MH());
+    cairo_rotate(mCairo, text.mAngle * kPi / 180.0);
+    cairo_translate(mCairo, -box.MW(), -box.MH());
+  }
+  SetColor(text.mFGColor);
+  baseline = std::round(baseline);
+  int previous = -1;
+  for (const char* p = str; *p && *p != '\n';) {
+    const int glyphIndex = font->GlyphIndex(NextCodepoint(p));
+    if (previous >= 0)
+      x += font->Kerning(previous, glyphIndex, px);
+    const float whole = std::floor(x);
+    const int subpixel =
+        std::min(IFont::kSubpixelSteps - 1, static_cast<int>((x - whole) * IFont::kSubpixelSteps));
+    const IGlyph& glyph = font->Glyph(glyphIndex, px, subpixel);
+    if (!glyph.coverage.empty()) {
+      cairo_surface_t* mask =
+          cairo_image_surface_create_for_data(const_cast<unsigned char*>(glyph.coverage.data()),
+                                              CAIRO_FORMAT_A8, glyph.width, glyph.height, glyph.stride);
+      cairo_mask_surface(mCairo, mask, whole + glyph.x0, baseline + glyph.y0);
+      cairo_surface_destroy(mask);
+    }
+    x += font->Advance(glyphIndex, px);
+    previous = glyphIndex;
+  }
+  cairo_restore(mCairo);
+}
+
+} // namespace iplug::igraphics

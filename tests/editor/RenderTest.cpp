@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "EditorFixture.h"
+#include "editor/ControlTags.h"
+
+using namespace iplug::igraphics;
+
+namespace {
+
+bool Near(unsigned p, int r, int g, int b, int tolerance = 12) {
+  return std::abs(Red(p) - r) <= tolerance && std::abs(Green(p) - g) <= tolerance &&
+         std::abs(Blue(p) - b) <= tolerance;
+}
+
+bool AnyPixel(EditorPlugin& plugin, const IRECT& r, bool (*test)(unsigned)) {
+  for (float y = r.T; y < r.B; y += 1.f)
+    for (float x = r.L; x < r.R; x += 1.f)
+      if (test(plugin.Pixel(x, y)))
+        return true;
+  return false;
+}
+
+void SendLevel(EditorPlugin& plugin, int tag, float peak, float avg) {
+  iplug::PeakAvgMessage<2> m{tag, 2, 0, {{{peak, avg}, {peak, avg}}}};
+  plugin.SendControlMsgFromDelegate(tag, 0, sizeof(m), &m);
+}
+
+} // namespace
+
+TEST(Render, PanelLampsAndTitle) {
+  for (float scale : {1.f, 2.f}) {
+    SCOPED_TRACE(scale);
+    EditorPlugin plugin;
+    IGraphicsCairo& g = plugin.Open();
+    if (scale != 1.f)
+      g.Resize(800, 534, scale);
+    plugin.DrawAll();
+    EXPECT_EQ(g.WindowWidth(), static_cast<int>(800 * scale));
+    // Empty panel between the Link and the right side's switch, and in the far corner.
+    EXPECT_EQ(plugin.Pixel(460, 380), 0xFF232323u);
+    EXPECT_EQ(plugin.Pixel(3, 530), 0xFF232323u);
+    // The left side is processed (lit amber), Link is off (dark).
+    const unsigned lit = plugin.Pixel(102, 349);
+    EXPECT_TRUE(Near(lit, 246, 213, 49, 40)) << std::hex << lit;
+    const unsigned dark = plugin.Pixel(352, 349);
+    EXPECT_LT(Red(dark) + Green(dark) + Blue(dark), 200) << std::hex << dark;
+    // The title is drawn in red.
+    EXPECT_TRUE(AnyPixel(plugin, {300, 235, 400, 272}, [](unsigned p) { return Near(p, 255, 0, 0, 20); }));
+  }
+}
+
+TEST(Render, MetersShowForwardedLevels) {
+  EditorPlugin plugin;
+  plugin.Open();
+  // -25 dB is the middle of the input meter's -50..0 dB scale: the bar ends at x = 350.
+  SendLevel(plugin, kTagInputMeter, 0.1f, 0.0562341f);
+  plugin.Frame();
+  auto green = [](unsigned p) { return Green(p) > 180 && Red(p) < 170 && Blue(p) < 90; };
+  EXPECT_TRUE(green(plugin.Pixel(283, 27))) << std::hex << plugin.Pixel(283, 27);
+  EXPECT_TRUE(green(plugin.Pixel(345, 40)));
+  EXPECT_FALSE(green(plugin.Pixel(356, 27)));
+  EXPECT_FALSE(green(plugin.Pixel(420, 40)));
+  // A frame where only a meter moved draws only around that meter.
+  SendLevel(plugin, kTagOutputMeter, 0.5f, 0.25f);
+  const IRECTList regions = plugin.Frame();
+  ASSERT_EQ(regions.Size(), 1);
+  EXPECT_TRUE(IRECT(199, 83, 501, 131).Contains(regions.Get(0)));
+  EXPECT_GT(Red(plugin.Pixel(300, 107)), 200); // orange bar
+}
+
+// The "0dB" label box reaches 2 units past the frame: the part past x = 501 is cut.
+TEST(Render, MeterFrameLabelIsCutAtTheWidenedClip) {
+  EditorPlugin plugin;
+  plugin.Open();
+  plugin.DrawAll();
+  auto white = [](unsigned p) { return Red(p) > 150 && Green(p) > 150 && Blue(p) > 150; };
+  EXPECT_TRUE(AnyPixel(plugin, {490, 8, 501, 23}, white));
+  EXPECT_FALSE(AnyPixel(plugin, {501, 0, 504, 30}, [](unsigned p) { return p != 0xFF232323u; }));
+  // The gain-reduction frame's ticks: grey, from y 181.5 to 208.5.
+  EXPECT_EQ(plugin.Pixel(243, 190), 0xFF7F7F7Fu);
+}

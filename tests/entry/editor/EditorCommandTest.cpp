@@ -1,0 +1,65 @@
+#include <cairo.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "EditorFixture.h"
+
+namespace editor_test {
+namespace {
+
+// plughost as a user runs it: the picture comes back from the X server, written as a PNG.
+class EditorCommandTest : public XServerTest, public testing::WithParamInterface<HostCase> {};
+
+Shot ReadPng(const std::string& path) {
+  Shot shot;
+  cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(image);
+    shot.width = cairo_image_surface_get_width(image);
+    shot.height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        shot.pixels.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
+  }
+  cairo_surface_destroy(image);
+  return shot;
+}
+
+TEST_P(EditorCommandTest, ScreenshotShowsThePanelAndTheTitleAtTheirPlaces) {
+  const std::string png = testing::TempDir() + "editor-" + GetParam().name + ".png";
+  std::remove(png.c_str());
+  const std::string command = std::string(PLUGHOST_PATH) + " editor " + GetParam().module +
+                              " --seconds 0.5 --screenshot " + png + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const Shot shot = ReadPng(png);
+  ASSERT_EQ(shot.width, 800);
+  ASSERT_EQ(shot.height, 534);
+  EXPECT_TRUE(IsPanelGrey(shot.At(5, 525)));
+  EXPECT_TRUE(IsPanelGrey(shot.At(400, 395)));
+  EXPECT_TRUE(shot.AnyIn(250, 230, 450, 274, IsTitleRed));
+  EXPECT_FALSE(shot.AnyIn(0, 230, 240, 274, IsTitleRed)) << "red only where the title is";
+}
+
+TEST_P(EditorCommandTest, ScaleTwoDoublesTheWindow) {
+  const std::string png = testing::TempDir() + "editor-2x-" + GetParam().name + ".png";
+  const std::string command = std::string(PLUGHOST_PATH) + " editor " + GetParam().module +
+                              " --scale 2 --seconds 0.2 --screenshot " + png + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const Shot shot = ReadPng(png);
+  ASSERT_EQ(shot.width, 1600);
+  ASSERT_EQ(shot.height, 1068);
+  EXPECT_TRUE(shot.AnyIn(500, 460, 900, 548, IsTitleRed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, EditorCommandTest,
+                         testing::Values(HostCase{"clap", BRINDLEWICK_CLAP_PATH, {}},
+                                         HostCase{"vst3", BRINDLEWICK_VST3_BUNDLE, {}}),
+                         CaseName);
+
+} // namespace
+} // namespace editor_test
