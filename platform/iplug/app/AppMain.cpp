@@ -74,11 +74,13 @@ int AppMain(int argc, char** argv, const Config& config, std::mutex& creationLoc
     window.Show();
     instance.PublishWindow(window.TopLevelXid());
     if (shell.Start(creationLock, factory, window)) {
+      window.OpenEditor();
       const guint term = g_unix_signal_add(SIGTERM, &OnSignal, &window);
       const guint interrupt = g_unix_signal_add(SIGINT, &OnSignal, &window);
       gtk_main();
       g_source_remove(term);
       g_source_remove(interrupt);
+      window.CloseEditor();
     } else {
       status = 1;
     }

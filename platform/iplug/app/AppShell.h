@@ -19,6 +19,8 @@ public:
   // Returns at once; the box stays until the user closes it.
   virtual void ShowMessageBox(const std::string& title, const std::string& text) = 0;
   virtual void ShowPreferences() = 0;
+  // Makes the editor's area width × height pixels; false when it cannot.
+  virtual bool ResizeEditorArea(int /*width*/, int /*height*/) { return false; }
 };
 
 // The standalone program without its window: owns the plug-in, the settings and the devices.
@@ -38,6 +40,10 @@ public:
   // shows what the user must see from then on. False when the plug-in could not be created
   // (the reason on the standard error stream).
   bool Start(std::mutex& creationLock, const PluginFactory& factory, IAppUI& ui);
+  // IPlugAPPHost: the editor's window follows its corner handle.
+  bool ResizeEditorWindow(int width, int height) override {
+    return mUI && mUI->ResizeEditorArea(width, height);
+  }
   // Every 20 ms: the plug-in's idle work and the watch over the stream.
   void Idle();
   // Closes the devices, writes the settings and destroys the plug-in. Once.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "ProgramFixture.h"
+#include "WindowCapture.h"
 #include "engine/Brindlewick.h"
 #include "iplug/app/AppSettings.h"
 #include "support/Signals.h"
@@ -95,12 +96,30 @@ protected:
     ProgramFixture::TearDown();
   }
 
-  // Ctrl+Q, the accelerator of File > Quit, typed into the program's window.
+  unsigned long FindWindow() {
+    ChildProcess search({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Brindlewick$"}, mEnv,
+                        Log("search.log"));
+    if (search.Wait(20000) != 0)
+      return 0;
+    return std::stoul("0" + ReadFile(Log("search.log")));
+  }
+
+  // Synthesised with XTEST, as a user's hand would.
+  bool Xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ChildProcess(argv, mEnv, Log("xdotool.log")).Wait(20000) == 0;
+  }
+
+  // File > Quit, clicked: the menu opens under "File", Quit is its second item (the window sits
+  // at the screen's origin, there being no window manager).
   bool QuitFromTheMenu() {
-    ChildProcess xdotool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Brindlewick$",
-                          "windowfocus", "--sync", "key", "--clearmodifiers", "ctrl+q"},
-                         mEnv, Log("xdotool.log"));
-    return xdotool.Wait(20000) == 0;
+    const unsigned long window = FindWindow();
+    const std::string id = std::to_string(window);
+    if (!window || !Xdotool({"mousemove", "--window", id, "18", "11", "click", "1"}))
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return Xdotool({"mousemove", "--window", id, "44", "63"}) && Xdotool({"click", "1"});
   }
 
   std::unique_ptr<ChildProcess> program;
@@ -130,6 +149,33 @@ TEST_F(Program, CompressesAToneOnItsFourInputsAndQuitsFromTheMenu) {
   EXPECT_TRUE(program->GroupGone());
   EXPECT_FALSE(client.PortExists("Brindlewick:inport 0"));
   EXPECT_EQ(iplug::ReadSettingsFile(SettingsPath()).audio.outputDevice, "system");
+}
+
+TEST_F(Program, HoldsTheEditorInItsWindowAndFollowsItsCornerHandle) {
+  const unsigned long window = FindWindow();
+  ASSERT_NE(window, 0u) << ReadFile(Log("search.log"));
+  WindowShot shot;
+  ASSERT_TRUE(WaitFor(
+      [&] { return CaptureWindow(mEnv["DISPLAY"], window, shot) && shot.At(5, shot.height - 9) == 0x232323; },
+      10000))
+      << "the editor's panel grey in its lower left corner";
+  EXPECT_EQ(shot.width, 800);
+  const int menuHeight = shot.height - 534;
+  EXPECT_GT(menuHeight, 0) << "the menu above the editor";
+
+  // The corner handle, dragged down and to the right, scales the editor and the window with it.
+  ASSERT_TRUE(Xdotool({"mousemove", "--window", std::to_string(window), "796",
+                       std::to_string(shot.height - 4), "mousedown", "1"}));
+  for (int step = 1; step <= 4; ++step)
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(796 + 50 * step),
+                         std::to_string(shot.height + 30 * step)}));
+  ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+  WindowShot bigger;
+  EXPECT_TRUE(
+      WaitFor([&] { return CaptureWindow(mEnv["DISPLAY"], window, bigger) && bigger.width > 900; }, 10000))
+      << "width " << bigger.width;
+  EXPECT_NEAR(bigger.height - menuHeight, bigger.width * 534.0 / 800.0, 2.0)
+      << "the editor keeps its proportions";
 }
 
 TEST_F(Program, ASecondStartExitsWithZeroAndLeavesTheFirstRunning) {

@@ -1,6 +1,8 @@
 #include "iplug/app/gtk/AppWindow.h"
 
+#include <cstdio>
 #include <gdk/gdkx.h>
+#include <glib-unix.h>
 #include <spawn.h>
 
 #include "iplug/app/gtk/PreferencesDialog.h"
@@ -68,6 +70,7 @@ AppWindow::AppWindow(AppShell& shell, Info info) : mShell(shell), mInfo(std::mov
 }
 
 AppWindow::~AppWindow() {
+  CloseEditor();
   if (mIdleTimer)
     g_source_remove(mIdleTimer);
   mPreferences.reset();
@@ -104,6 +107,63 @@ unsigned long AppWindow::TopLevelXid() const {
 
 void AppWindow::Quit() {
   gtk_main_quit();
+}
+
+void AppWindow::OpenEditor() {
+  IPlugAPP* plugin = mShell.Plugin();
+  if (!plugin || mEditorFrames)
+    return;
+  // The editor's window is a child of the area's own X window, as of a host's window.
+  gtk_widget_realize(mEditorArea);
+  GdkWindow* area = gtk_widget_get_window(mEditorArea);
+  if (!area || !GDK_IS_X11_WINDOW(area) || !gdk_window_ensure_native(area)) {
+    std::fprintf(stderr, "%s: the editor's area has no X window\n", mInfo.productName.c_str());
+    return;
+  }
+  // The editor talks to the server on a connection of its own, which must see the area.
+  gdk_display_sync(gdk_window_get_display(area));
+  if (!plugin->AppOpenEditor(gdk_x11_window_get_xid(area))) {
+    std::fprintf(stderr, "%s: the editor could not open\n", mInfo.productName.c_str());
+    return;
+  }
+  const int fd = plugin->Editor().EventFd();
+  if (fd >= 0)
+    mEditorEvents = g_unix_fd_add(fd, G_IO_IN, &AppWindow::OnEditorEvents, this);
+  mEditorFrames =
+      g_timeout_add(static_cast<guint>(plugin->Editor().FramePeriodMs()), &AppWindow::OnEditorFrame, this);
+}
+
+void AppWindow::CloseEditor() {
+  if (mEditorEvents)
+    g_source_remove(mEditorEvents);
+  if (mEditorFrames)
+    g_source_remove(mEditorFrames);
+  mEditorEvents = mEditorFrames = 0;
+  if (IPlugAPP* plugin = mShell.Plugin())
+    plugin->AppCloseEditor();
+}
+
+bool AppWindow::ResizeEditorArea(int width, int height) {
+  if (width <= 0 || height <= 0)
+    return false;
+  // The window is sized by its contents, so it follows the area.
+  gtk_widget_set_size_request(mEditorArea, width, height);
+  return true;
+}
+
+gboolean AppWindow::OnEditorEvents(gint, GIOCondition, gpointer self) {
+  if (IPlugAPP* plugin = static_cast<AppWindow*>(self)->mShell.Plugin())
+    plugin->AppEditorEvents();
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean AppWindow::OnEditorFrame(gpointer self) {
+  if (IPlugAPP* plugin = static_cast<AppWindow*>(self)->mShell.Plugin()) {
+    // Events the connection has read already do not wake the descriptor.
+    plugin->AppEditorEvents();
+    plugin->AppEditorFrame();
+  }
+  return G_SOURCE_CONTINUE;
 }
 
 void AppWindow::ShowMessageBox(const std::string& title, const std::string& text) {

@@ -32,13 +32,20 @@ public:
   unsigned long TopLevelXid() const;
   // Ends the main loop; the caller then stops the shell.
   void Quit();
+  // The plug-in's editor in the window's editor area, served from the GTK main loop; closed
+  // again before the shell stops. A failure to open leaves the area empty and says so.
+  void OpenEditor();
+  void CloseEditor();
 
   // IAppUI
   void ShowMessageBox(const std::string& title, const std::string& text) override;
   void ShowPreferences() override;
+  bool ResizeEditorArea(int width, int height) override;
 
 private:
   static gboolean OnIdle(gpointer self);
+  static gboolean OnEditorEvents(gint fd, GIOCondition condition, gpointer self);
+  static gboolean OnEditorFrame(gpointer self);
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnDrawEditorArea(GtkWidget* widget, cairo_t* cr, gpointer self);
   static void OnQuit(GtkMenuItem*, gpointer self);
@@ -54,6 +61,8 @@ private:
   GtkWidget* mEditorArea = nullptr;
   std::unique_ptr<PreferencesDialog> mPreferences;
   guint mIdleTimer = 0;
+  guint mEditorEvents = 0; // while the editor is open
+  guint mEditorFrames = 0; // likewise
 };
 
 } // namespace iplug
