@@ -98,17 +98,21 @@ void AppMidi::Close() {
   }
 }
 
+bool AppMidi::Accept(const unsigned char* bytes, size_t size, int inputChannel, IMidiMsg& msg) {
+  if (!bytes || size == 0 || size > 3 || bytes[0] < 0x80)
+    return false;
+  msg = IMidiMsg{};
+  msg.status = bytes[0];
+  msg.data1 = size > 1 ? bytes[1] : 0;
+  msg.data2 = size > 2 ? bytes[2] : 0;
+  return !(msg.IsChannelMessage() && inputChannel > 0 && msg.Channel() != inputChannel - 1);
+}
+
 void AppMidi::OnMessage(double, std::vector<unsigned char>* message, void* userData) {
   auto* self = static_cast<AppMidi*>(userData);
-  if (!message || message->empty() || message->size() > 3)
-    return;
   IMidiMsg msg;
-  msg.status = (*message)[0];
-  msg.data1 = message->size() > 1 ? (*message)[1] : 0;
-  msg.data2 = message->size() > 2 ? (*message)[2] : 0;
-  if (msg.IsChannelMessage() && self->mInputChannel > 0 && msg.Channel() != self->mInputChannel - 1)
-    return;
-  self->mQueue.Push(msg); // a full queue drops the message rather than wait
+  if (message && Accept(message->data(), message->size(), self->mInputChannel, msg))
+    self->mQueue.Push(msg); // a full queue drops the message rather than wait
 }
 
 } // namespace iplug

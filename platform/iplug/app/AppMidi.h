@@ -31,6 +31,10 @@ public:
   void Close();
 
   AppAudio::MidiQueue& InputQueue() { return mQueue; }
+
+  // What reaches the plug-in of one incoming message: short messages only (system exclusive
+  // and longer are dropped), channel messages only of inputChannel (1 to 16; 0 takes all).
+  static bool Accept(const unsigned char* bytes, size_t size, int inputChannel, IMidiMsg& msg);
   bool InputOpen() const { return mIn != nullptr; }
   bool OutputOpen() const { return mOut != nullptr; }
 
