@@ -15,8 +15,7 @@ extern char** environ;
 namespace app_test {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
-                           const std::map<std::string, std::string>& env, const std::string& logPath,
-                           int extraFd) {
+                           const std::map<std::string, std::string>& env, const std::string& logPath) {
   std::map<std::string, std::string> merged;
   for (char** e = environ; *e; ++e) {
     const char* eq = std::strchr(*e, '=');
@@ -43,10 +42,6 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (extraFd >= 0) {
-    // Cleared close-on-exec in the child only.
-    posix_spawn_file_actions_adddup2(&actions, extraFd, extraFd);
-  }
   // A process group of its own, so that whatever it starts can be found and stopped with it.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);

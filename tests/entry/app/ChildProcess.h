@@ -11,9 +11,9 @@ namespace app_test {
 class ChildProcess {
 public:
   // Starts argv[0] from PATH with the test's environment plus `env`; stdout and stderr go to
-  // `logPath` (or nowhere when empty). extraFd, when >= 0, stays open in the child.
+  // `logPath` (or nowhere when empty).
   ChildProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-               const std::string& logPath, int extraFd = -1);
+               const std::string& logPath);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

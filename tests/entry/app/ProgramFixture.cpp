@@ -1,35 +1,10 @@
 #include "ProgramFixture.h"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <unistd.h>
 
 namespace app_test {
-
-namespace {
-
-// Xvfb picks a free display and writes its number to the descriptor we hand it.
-std::string StartXvfb(std::unique_ptr<ChildProcess>& xvfb) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0)
-    return "";
-  xvfb = std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]),
-                                                                 "-screen", "0", "1024x768x24", "-nolisten",
-                                                                 "tcp"},
-                                        std::map<std::string, std::string>{}, "", fds[1]);
-  close(fds[1]);
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
-  char c;
-  while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-    number += c;
-  close(fds[0]);
-  return number.empty() ? "" : ":" + number;
-}
-
-} // namespace
 
 void ProgramFixture::SetUp() {
   char pattern[] = "/tmp/brindlewick-program-XXXXXX";
@@ -37,8 +12,9 @@ void ProgramFixture::SetUp() {
   std::filesystem::create_directories(mFolder + "/config");
   std::filesystem::create_directories(mFolder + "/runtime");
   std::filesystem::permissions(mFolder + "/runtime", std::filesystem::perms::owner_all);
-  const std::string display = StartXvfb(mXvfb);
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+  mXvfb = std::make_unique<testing_support::XvfbServer>();
+  ASSERT_TRUE(mXvfb->Running()) << mXvfb->Error();
+  const std::string display = mXvfb->Display();
   mEnv = {{"DISPLAY", display},
           {"XDG_CONFIG_HOME", mFolder + "/config"},
           {"XDG_RUNTIME_DIR", mFolder + "/runtime"},

@@ -8,6 +8,7 @@
 
 #include "ChildProcess.h"
 #include "ToneClient.h"
+#include "support/XvfbServer.h"
 
 namespace app_test {
 
@@ -30,7 +31,7 @@ protected:
 
   std::map<std::string, std::string> mEnv;
   std::string mFolder;
-  std::unique_ptr<ChildProcess> mXvfb;
+  std::unique_ptr<testing_support::XvfbServer> mXvfb;
   std::unique_ptr<ChildProcess> mJack;
 };
 
