@@ -58,10 +58,14 @@ std::unique_ptr<EditorSession> EditorSession::Start(const Settings& settings, st
   return session;
 }
 
-EditorSession::~EditorSession() {
+void EditorSession::StopAudio() {
   mStopAudio = true;
   if (mAudio.joinable())
     mAudio.join();
+}
+
+EditorSession::~EditorSession() {
+  StopAudio();
   if (mEditor)
     mEditor->Close();
   mEditor.reset();

@@ -52,6 +52,8 @@ public:
   // Host automation, main thread: the value (as the interface carries it) goes with the next
   // audio block.
   void Automate(size_t parameterIndex, double value);
+  // Ends the audio thread for good (the plug-in stays active); before the caller deactivates.
+  void StopAudio();
   // Blocks processed so far.
   long BlocksProcessed() const { return mBlocks.load(); }
 

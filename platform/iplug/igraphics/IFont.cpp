@@ -1,5 +1,6 @@
 #include "iplug/igraphics/IFont.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -38,7 +39,10 @@ std::shared_ptr<IFont> IFont::FromMemory(const unsigned char* data, size_t size)
   return std::shared_ptr<IFont>(new IFont(std::move(impl)));
 }
 
-IFont::IFont(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+IFont::IFont(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {
+  static std::atomic<uint64_t> nextId{1};
+  mId = nextId.fetch_add(1, std::memory_order_relaxed);
+}
 IFont::~IFont() = default;
 
 float IFont::Ascent(float pixelSize) const {
@@ -60,7 +64,15 @@ float IFont::Advance(int glyphIndex, float pixelSize) const {
 }
 
 float IFont::Kerning(int glyphIndex, int nextGlyphIndex, float pixelSize) const {
-  return stbtt_GetGlyphKernAdvance(&mImpl->info, glyphIndex, nextGlyphIndex) * mImpl->Scale(pixelSize);
+  const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(glyphIndex)) << 32) |
+                       static_cast<uint32_t>(nextGlyphIndex);
+  auto found = mKerning.find(key);
+  if (found == mKerning.end()) {
+    if (mKerning.size() >= kGlyphCacheLimit)
+      mKerning.clear();
+    found = mKerning.emplace(key, stbtt_GetGlyphKernAdvance(&mImpl->info, glyphIndex, nextGlyphIndex)).first;
+  }
+  return found->second * mImpl->Scale(pixelSize);
 }
 
 const IGlyph& IFont::Glyph(int glyphIndex, float pixelSize, int subpixel) {

@@ -32,6 +32,8 @@ public:
   float Advance(int glyphIndex, float pixelSize) const;
   float Kerning(int glyphIndex, int nextGlyphIndex, float pixelSize) const;
   int GlyphIndex(int codepoint) const;
+  // Distinct for every font made in the process, so caches can tell fonts apart.
+  uint64_t Id() const { return mId; }
   const IGlyph& Glyph(int glyphIndex, float pixelSize, int subpixel);
   // The width of one line of UTF-8 text.
   float LineWidth(const char* utf8, float pixelSize) const;
@@ -40,7 +42,9 @@ private:
   struct Impl;
   explicit IFont(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> mImpl;
+  uint64_t mId;
   std::unordered_map<uint64_t, IGlyph> mGlyphs;
+  mutable std::unordered_map<uint64_t, int> mKerning; // font units; looking a pair up is slow
 };
 
 // Decodes one UTF-8 code point at s and advances s; malformed bytes give U+FFFD.

@@ -24,15 +24,21 @@ void* IGEditorDelegate::OpenWindow(void* parent) {
   CloseWindow();
   if (!mMakeGraphicsFunc)
     return nullptr;
-  mGraphics = mMakeGraphicsFunc();
-  if (!mGraphics)
+  // Whatever fails while the editor is built leaves no editor, and nothing reaches the host.
+  try {
+    mGraphics = mMakeGraphicsFunc();
+    if (!mGraphics)
+      return nullptr;
+    void* window = mGraphics->OpenWindow(parent);
+    LayoutUI(mGraphics);
+    // New controls start from their defaults: they show the parameters as they are now.
+    SendCurrentParamValuesFromDelegate();
+    mGraphics->SetAllControlsDirty();
+    return window;
+  } catch (...) {
+    CloseWindow();
     return nullptr;
-  void* window = mGraphics->OpenWindow(parent);
-  LayoutUI(mGraphics);
-  // New controls start from their defaults: they show the parameters as they are now.
-  SendCurrentParamValuesFromDelegate();
-  mGraphics->SetAllControlsDirty();
-  return window;
+  }
 }
 
 void IGEditorDelegate::CloseWindow() {

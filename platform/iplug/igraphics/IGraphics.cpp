@@ -52,6 +52,8 @@ void IGraphics::Resize(int w, int h, float drawScale) {
   mDrawScale = std::isfinite(drawScale) ? std::clamp(drawScale, kMinDrawScale, kMaxDrawScale) : mDrawScale;
   OnBackingResize();
   if (mLayoutOnResize) {
+    // The layout builds everything anew for the new size.
+    RemoveAllControls();
     mDelegate.LayoutUI(this);
   } else {
     for (auto& control : mControls)

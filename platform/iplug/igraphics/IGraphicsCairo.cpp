@@ -1,15 +1,24 @@
 #include "iplug/igraphics/IGraphicsCairo.h"
 
 #include <cairo/cairo.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "iplug/igraphics/CairoTextLines.h"
 #include "iplug/igraphics/IFont.h"
 
 namespace iplug::igraphics {
 
 namespace {
+
+// pixman sets itself up when it is loaded and cannot be unloaded without losing that memory;
+// a host unloading this module would take cairo and pixman with it. They stay loaded.
+__attribute__((constructor)) void KeepDrawingLibrariesLoaded() {
+  for (const char* library : {"libcairo.so.2", "libpixman-1.so.0"})
+    dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -29,7 +38,7 @@ void AddStop(cairo_pattern_t* p, double offset, const IColor& c) {
 } // namespace
 
 IGraphicsCairo::IGraphicsCairo(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
-    : IGraphics(dlg, w, h, fps, scale) {
+    : IGraphics(dlg, w, h, fps, scale), mTextLines(std::make_unique<CairoTextLines>()) {
   OnBackingResize();
 }
 
@@ -49,6 +58,7 @@ void IGraphicsCairo::OnBackingResize() {
     cairo_surface_destroy(mSurface);
   mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, WindowWidth(), WindowHeight());
   mCairo = cairo_create(mSurface);
+  cairo_set_tolerance(mCairo, 0.5);
 }
 
 const unsigned char* IGraphicsCairo::GetPixels() const {
@@ -63,7 +73,10 @@ int IGraphicsCairo::GetStride() const {
 unsigned int IGraphicsCairo::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= WindowWidth() || y >= WindowHeight())
     return 0;
-  const unsigned char* row = GetPixels() + static_cast<size_t>(y) * GetStride();
+  const unsigned char* data = GetPixels();
+  if (!data) // an image too large to make
+    return 0;
+  const unsigned char* row = data + static_cast<size_t>(y) * GetStride();
   const unsigned int p = reinterpret_cast<const uint32_t*>(row)[x];
   const unsigned int a = p >> 24;
   if (a == 0)
@@ -245,26 +258,11 @@ void IGraphicsCairo::DrawText(const IText& text, const char* str, const IRECT& b
     cairo_translate(mCairo, -box.MW(), -box.MH());
   }
   SetColor(text.mFGColor);
-  baseline = std::round(baseline);
-  int previous = -1;
-  for (const char* p = str; *p && *p != '\n';) {
-    const int glyphIndex = font->GlyphIndex(NextCodepoint(p));
-    if (previous >= 0)
-      x += font->Kerning(previous, glyphIndex, px);
-    const float whole = std::floor(x);
-    const int subpixel =
-        std::min(IFont::kSubpixelSteps - 1, static_cast<int>((x - whole) * IFont::kSubpixelSteps));
-    const IGlyph& glyph = font->Glyph(glyphIndex, px, subpixel);
-    if (!glyph.coverage.empty()) {
-      cairo_surface_t* mask =
-          cairo_image_surface_create_for_data(const_cast<unsigned char*>(glyph.coverage.data()),
-                                              CAIRO_FORMAT_A8, glyph.width, glyph.height, glyph.stride);
-      cairo_mask_surface(mCairo, mask, whole + glyph.x0, baseline + glyph.y0);
-      cairo_surface_destroy(mask);
-    }
-    x += font->Advance(glyphIndex, px);
-    previous = glyphIndex;
-  }
+  const float whole = std::floor(x);
+  const int subpixel =
+      std::min(IFont::kSubpixelSteps - 1, static_cast<int>((x - whole) * IFont::kSubpixelSteps));
+  if (const CairoTextLines::Line* line = mTextLines->Get(*font, px, subpixel, str))
+    cairo_mask_surface(mCairo, line->mask, whole + line->x0, std::round(baseline) + line->y0);
   cairo_restore(mCairo);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <memory>
 
 #include "iplug/igraphics/IGraphics.h"
 
@@ -8,6 +8,8 @@ typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace iplug::igraphics {
+
+class CairoTextLines;
 
 // The drawing back end: cairo into an ARGB32 image surface of WindowWidth() × WindowHeight()
 // pixels (premultiplied, native-endian 32-bit words), text through stb_truetype. The window
@@ -52,6 +54,7 @@ private:
 
   cairo_surface_t* mSurface = nullptr;
   cairo_t* mCairo = nullptr;
+  std::unique_ptr<CairoTextLines> mTextLines;
 };
 
 } // namespace iplug::igraphics

@@ -254,6 +254,7 @@ TEST_F(Vst3ViewTest, ViewOutlivesTheComponentsTerminate) {
   view->setFrame(mFrame.get());
   ASSERT_EQ(view->attached(ParentValue(), kPlatformTypeX11EmbedWindowID), kResultTrue);
   mSession->RunFor(50ms);
+  mSession->StopAudio();
   mSession->Plugin().Deactivate();
   EXPECT_EQ(mVst3->Component()->terminate(), kResultOk);
   mSession->RunFor(50ms); // the view's timer still runs, on an instance that has ended

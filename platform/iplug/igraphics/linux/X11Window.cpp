@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "iplug/igraphics/linux/X11Errors.h"
+#include "iplug/igraphics/linux/X11ShmImage.h"
 
 namespace iplug::igraphics {
 
@@ -52,6 +53,7 @@ std::unique_ptr<X11Window> X11Window::Create(const Options& options, Handler han
   }
   std::unique_ptr<X11Window> window(new X11Window(display, std::move(handler)));
   window->mTrap = std::make_unique<X11ErrorTrap>(display);
+  window->mShmAllowed = options.sharedMemory;
   const int screen = DefaultScreen(display);
   if (!IsPlainTrueColor(display, screen)) {
     error = "the screen has no 24-bit true-colour visual";
@@ -102,6 +104,7 @@ std::unique_ptr<X11Window> X11Window::Create(const Options& options, Handler han
 
 X11Window::~X11Window() {
   Display* display = Dpy(mDisplay);
+  mShm.reset();
   if (mGC)
     XFreeGC(display, static_cast<GC>(mGC));
   // The host may have destroyed its parent, and ours with it, already: the trap takes the error.
@@ -127,6 +130,8 @@ void X11Window::ProcessEvents() {
       if (next.type == MotionNotify && next.xmotion.window == event.xmotion.window)
         continue;
     }
+    if (mShm && mShm->TakeCompletion(event))
+      continue;
     Dispatch(&event);
   }
 }
@@ -230,6 +235,14 @@ void X11Window::Blit(const uint8_t* pixels, int stride, int imageWidth, int imag
   const int right = std::min({x + w, imageWidth, mWidth}), bottom = std::min({y + h, imageHeight, mHeight});
   if (right <= left || bottom <= top)
     return;
+  if (!mFrameStarted) {
+    mFrameStarted = true;
+    mFrameShm = FrameUsesSharedMemory(imageWidth, imageHeight);
+  }
+  if (mFrameShm) {
+    mShm->Put(mWindow, static_cast<GC>(mGC), pixels, stride, left, top, right - left, bottom - top);
+    return;
+  }
   Display* display = Dpy(mDisplay);
   // The image only describes the caller's pixels; nothing is copied on our side.
   XImage image{};
@@ -272,7 +285,22 @@ bool X11Window::Capture(std::vector<uint32_t>& pixels) {
   return true;
 }
 
+// A frame the server has not finished showing from the shared image still goes out, the plain
+// way, rather than waiting.
+bool X11Window::FrameUsesSharedMemory(int imageWidth, int imageHeight) {
+  if (!mShmAllowed)
+    return false;
+  if (mShm && (mShm->Width() < imageWidth || mShm->Height() < imageHeight) && !mShm->Busy())
+    mShm.reset();
+  if (!mShm) {
+    mShm = X11ShmImage::Create(Dpy(mDisplay), *mTrap, imageWidth, imageHeight);
+    mShmAllowed = mShm != nullptr;
+  }
+  return mShm && !mShm->Busy() && mShm->Width() >= imageWidth && mShm->Height() >= imageHeight;
+}
+
 void X11Window::Flush() {
+  mFrameStarted = false;
   XFlush(Dpy(mDisplay));
 }
 

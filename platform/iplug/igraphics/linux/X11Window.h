@@ -11,6 +11,7 @@
 namespace iplug::igraphics {
 
 class X11ErrorTrap;
+class X11ShmImage;
 
 // An editor's window on an X server, on a connection of its own. Knows nothing of what it shows:
 // it puts 32-bit pixels on screen and turns X events into X11Event records for one handler.
@@ -25,6 +26,7 @@ public:
     int height = 0;
     const char* title = nullptr;   // top-level windows only
     const char* display = nullptr; // null: $DISPLAY
+    bool sharedMemory = true;      // show pixels through MIT-SHM where the server allows it
   };
 
   // A child window is made inside its parent, marked for embedding and mapped at once, and the
@@ -47,13 +49,13 @@ public:
 
   // Copies the rectangle (x, y, w, h) of an image in cairo's 32-bit RGB layout (native-endian
   // words, the top byte unused), whose origin lies at the window's, to the same place on screen.
-  // Parts outside image or window are left out.
+  // Parts outside image or window are left out. The Blits up to a Flush make one frame.
   void Blit(const uint8_t* pixels, int stride, int imageWidth, int imageHeight, int x, int y, int w, int h);
   // The window's contents as the server shows them, child windows included, as 32-bit RGB words
   // row by row (Width() × Height()). False when the server gives none (the window is unmapped).
   bool Capture(std::vector<uint32_t>& pixels);
 
-  // Sends what was asked of the server so far; Blit alone does not.
+  // Ends a frame and sends what was asked of the server so far; Blit alone does not.
   void Flush();
 
   void Resize(int width, int height);
@@ -63,12 +65,18 @@ public:
 private:
   X11Window(void* display, Handler handler);
   void Dispatch(void* xevent);
+  // At a frame's first Blit: whether the frame goes through shared memory.
+  bool FrameUsesSharedMemory(int imageWidth, int imageHeight);
 
   void* mDisplay; // the Display, kept opaque so that users need no X headers
   std::unique_ptr<X11ErrorTrap> mTrap;
   Handler mHandler;
   unsigned long mWindow = 0;
   void* mGC = nullptr;
+  std::unique_ptr<X11ShmImage> mShm;
+  bool mShmAllowed = true;
+  bool mFrameStarted = false;
+  bool mFrameShm = false;
   unsigned long mDeleteAtom = 0;
   int mWidth = 0;
   int mHeight = 0;

@@ -134,3 +134,30 @@ TEST(GraphicsContext, FontsComeFromTheModulesResources) {
   auto none = std::make_unique<IGraphicsCairo>(other, 10, 10); // no module handle
   EXPECT_FALSE(none->LoadFont("Roboto-Regular", "FreeSans.ttf"));
 }
+
+TEST(GraphicsContext, ResizeLaysOutAgainOnlyWhileTheResizerAsksForIt) {
+  for (bool layoutOnResize : {false, true}) {
+    SCOPED_TRACE(layoutOnResize);
+    TestDelegate d;
+    int layouts = 0;
+    d.mMakeGraphicsFunc = [&d] { return MakeContext(d).release(); };
+    d.mLayoutFunc = [&](IGraphics* g) {
+      ++layouts;
+      g->AttachCornerResizer(new ICornerResizerControl(g->GetBounds(), 20.f), EUIResizerMode::Size,
+                             layoutOnResize);
+      g->AttachControl(new SpillControl({0, 0, 10, 10}), 1);
+    };
+    d.OpenWindow(nullptr);
+    IGraphics& g = *d.GetUI();
+    // Drag the corner handle out by 100 × 50.
+    g.OnMouseDown(195, 95, {});
+    g.OnMouseDrag(300, 150, 105, 55, {});
+    g.OnMouseUp(300, 150, {});
+    EXPECT_EQ(g.Width(), 300);
+    EXPECT_EQ(g.Height(), 150);
+    EXPECT_EQ(g.GetCornerResizer()->GetRECT(), IRECT(281, 131, 299, 149));
+    EXPECT_EQ(layouts, layoutOnResize ? 2 : 1);
+    EXPECT_EQ(g.NControls(), 1);
+    d.CloseWindow();
+  }
+}

@@ -42,12 +42,13 @@ protected:
       XCloseDisplay(mHost);
   }
 
-  void Embed(int width = 200, int height = 100) {
+  void Embed(int width = 200, int height = 100, bool sharedMemory = true) {
     std::string error;
     X11Window::Options options;
     options.parent = mParent;
     options.width = width;
     options.height = height;
+    options.sharedMemory = sharedMemory;
     mWindow = X11Window::Create(
         options, [this](const X11Event& e) { mEvents.push_back(e); }, error);
     ASSERT_NE(mWindow, nullptr) << error;
@@ -123,24 +124,34 @@ TEST_F(X11WindowTest, IsAMappedChildOfItsParentWithEmbeddingInfoWhenCreateReturn
 }
 
 TEST_F(X11WindowTest, BlitPutsTheRectangleOnScreenAndClipsTheRest) {
-  Embed();
-  const int w = 200, h = 100;
-  std::vector<uint32_t> pixels(static_cast<size_t>(w * h), 0xFF102030u);
-  for (int y = 10; y < 20; ++y)
-    for (int x = 30; x < 40; ++x)
-      pixels[static_cast<size_t>(y * w + x)] = 0xFFC08040u;
-  mWindow->Blit(reinterpret_cast<const uint8_t*>(pixels.data()), w * 4, w, h, 0, 0, w, h);
-  // Reaching past every edge is cut, not an error.
-  mWindow->Blit(reinterpret_cast<const uint8_t*>(pixels.data()), w * 4, w, h, -50, -50, 500, 500);
-  mWindow->Flush();
-  XSync(mHost, False);
+  for (bool sharedMemory : {true, false}) {
+    SCOPED_TRACE(sharedMemory ? "shared memory" : "plain");
+    Embed(200, 100, sharedMemory);
+    const int w = 200, h = 100;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w * h), 0xFF102030u);
+    for (int y = 10; y < 20; ++y)
+      for (int x = 30; x < 40; ++x)
+        pixels[static_cast<size_t>(y * w + x)] = 0xFFC08040u;
+    // Three frames, the later ones while the server may still be showing the first.
+    for (int frame = 0; frame < 3; ++frame) {
+      pixels[0] = 0xFF000000u + static_cast<uint32_t>(frame);
+      mWindow->Blit(reinterpret_cast<const uint8_t*>(pixels.data()), w * 4, w, h, 0, 0, w, h);
+      // Reaching past every edge is cut, not an error.
+      mWindow->Blit(reinterpret_cast<const uint8_t*>(pixels.data()), w * 4, w, h, -50, -50, 500, 500);
+      mWindow->Flush();
+      mWindow->ProcessEvents();
+    }
+    XSync(mHost, False);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
 
-  XImage* shot = XGetImage(mHost, mWindow->Id(), 0, 0, w, h, AllPlanes, ZPixmap);
-  ASSERT_NE(shot, nullptr);
-  EXPECT_EQ(XGetPixel(shot, 5, 5) & 0xFFFFFF, 0x102030u);
-  EXPECT_EQ(XGetPixel(shot, 35, 15) & 0xFFFFFF, 0xC08040u);
-  EXPECT_EQ(XGetPixel(shot, 199, 99) & 0xFFFFFF, 0x102030u);
-  XDestroyImage(shot);
+    XImage* shot = XGetImage(mHost, mWindow->Id(), 0, 0, w, h, AllPlanes, ZPixmap);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(XGetPixel(shot, 0, 0) & 0xFFFFFF, 2u) << "the last frame";
+    EXPECT_EQ(XGetPixel(shot, 5, 5) & 0xFFFFFF, 0x102030u);
+    EXPECT_EQ(XGetPixel(shot, 35, 15) & 0xFFFFFF, 0xC08040u);
+    EXPECT_EQ(XGetPixel(shot, 199, 99) & 0xFFFFFF, 0x102030u);
+    XDestroyImage(shot);
+  }
 }
 
 TEST_F(X11WindowTest, PointerAndKeysArriveAsRecordsInWindowPixels) {
