@@ -18,8 +18,11 @@ void IPlugAPP::AppStartStream(double sampleRate, int maxBlockSize) {
 }
 
 void IPlugAPP::EditorResizeFromUI(int width, int height, float drawScale) {
-  if (!mEditor.IsOpen() || !mHost)
+  // Without a shell's window (an editor made offscreen) the context takes the size at once.
+  if (!mEditor.IsOpen() || !mHost) {
+    IGEditorDelegate::EditorResizeFromUI(width, height, drawScale);
     return;
+  }
   const double scale = drawScale * mEditor.GetScreenScale();
   if (mHost->ResizeEditorWindow(static_cast<int>(std::lround(width * scale)),
                                 static_cast<int>(std::lround(height * scale))))
