@@ -91,7 +91,7 @@ public:
   void PrintRatios() const {
     std::printf("\nProcessAudio time per frame as a ratio of the floor (fastest of the repetitions):\n");
     for (int frames : {64, 512}) {
-      const std::string suffix = "/" + std::to_string(frames);
+      const std::string suffix = '/' + std::to_string(frames);
       auto floor = mNsPerFrame.find("Floor" + suffix);
       if (floor == mNsPerFrame.end())
         continue;

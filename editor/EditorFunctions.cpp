@@ -22,6 +22,8 @@ iplug::igraphics::IGraphics* MakeEditorGraphics(Brindlewick& plugin) {
   iplug::igraphics::IGraphics* graphics = iplug::igraphics::MakeGraphics(
       plugin, kBrindlewickConfig.editorWidth, kBrindlewickConfig.editorHeight, 60, 1.f);
   graphics->SetWinModuleHandle(ModuleInstanceHandle);
+  graphics->SetSizeLimits(kBrindlewickConfig.editorMinWidth, kBrindlewickConfig.editorMaxWidth,
+                          kBrindlewickConfig.editorMinHeight, kBrindlewickConfig.editorMaxHeight);
   return graphics;
 }
 

@@ -14,8 +14,9 @@ void Brindlewick::HandleParamChange(int paramIdx, EParamSource source) {
     return;
   const double value = param->Value();
   // A recall restores every stored value as it was stored: the twins are not mirrored over
-  // each other while it is announced.
-  const bool recall = source == iplug::kPresetRecall;
+  // each other while it is announced, nor by the reset notice of the activation that follows
+  // it. A state saved under Link holds equal sides anyway, so only a hand-made one differs.
+  const bool recall = source == iplug::kPresetRecall || source == iplug::kReset;
   const bool linked = mLinked.load(std::memory_order_relaxed);
   auto requestDspReset = [this] { mPendingDspReset.store(true, std::memory_order_release); };
 

@@ -34,14 +34,14 @@ constexpr ContinuousRow kSideAndMixParams[] = {
 
 struct SwitchRow {
   int index;
-  const char* name; // the editor's caption for the toggle, so hosts list a titled lane
+  const char* name; // for hosts' lists; the editor's toggles carry captions of their own
   bool defaultOn;
 };
 
 constexpr SwitchRow kSwitchesBeforeFilter[] = {
     {kMidSide, "Mid/Side", false},
-    {kSideBypassL, "Left/Mid IN", false},
-    {kSideBypassR, "Right/Side IN", false},
+    {kSideBypassL, "Left/Mid Bypass", false}, // "on" takes the side out, so the lane says so
+    {kSideBypassR, "Right/Side Bypass", false},
     {kExtSidechain, "Ext. SC", false},
 };
 

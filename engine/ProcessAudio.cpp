@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "editor/ControlTags.h"
@@ -62,8 +63,11 @@ inline double CurveSineFor(const CompressorSide& side, bool steady, double stead
   return steady && std::isfinite(side.slew) ? steadySine : CurveSine(side);
 }
 
+// As addresses: comparing pointers into different buffers with < is unspecified.
 bool Overlaps(const sample* a, const sample* b, int nFrames) {
-  return a < b + nFrames && b < a + nFrames;
+  const auto begin = [](const sample* p) { return reinterpret_cast<std::uintptr_t>(p); };
+  const std::uintptr_t bytes = sizeof(sample) * static_cast<std::uintptr_t>(nFrames);
+  return begin(a) < begin(b) + bytes && begin(b) < begin(a) + bytes;
 }
 
 } // namespace

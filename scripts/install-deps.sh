@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the demo need.
+# Installs every Debian package the build, the tests and the demo need. Prints one line per
+# step; the package manager's own output goes to build/install-deps.log, which a failure names.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
@@ -19,8 +21,24 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ "${#missing[@]}" -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "${#missing[@]}" -eq 0 ]; then
+  echo "packages: all ${#PACKAGES[@]} installed"
+  exit 0
 fi
+
+mkdir -p build
+log="$PWD/build/install-deps.log"
+: >"$log"
+step() {
+  local what=$1
+  shift
+  echo "packages: $what"
+  if ! "$@" >>"$log" 2>&1; then
+    echo "packages: failed to $what; the package manager's output is in $log" >&2
+    exit 1
+  fi
+}
+export DEBIAN_FRONTEND=noninteractive
+step "update the package lists" $SUDO apt-get update -o DPkg::Lock::Timeout=600
+step "install ${missing[*]}" $SUDO apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
+echo "packages: done (the package manager's output is in $log)"

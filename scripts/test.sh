@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
-jobs=${JOBS:-$(nproc)} # JOBS=N keeps a shared machine usable
+jobs=${BRINDLEWICK_JOBS:-$(nproc)} # a shared machine may ask for fewer
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null

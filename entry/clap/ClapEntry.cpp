@@ -21,7 +21,9 @@ __attribute__((constructor)) void RecordModuleInstanceHandle() {
     ModuleInstanceHandle = info.dli_fbase;
 }
 
-const char* ClapFeatureList[] = {"audio_effect", nullptr};
+// "audio-effect" is the category hosts file effects under; the first text is kept for what
+// already looks for it.
+const char* ClapFeatureList[] = {"audio_effect", CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, nullptr};
 
 // Kept for as long as the module is loaded and never changed, so that instances created from it
 // keep a valid record through any repeated init or deinit; those only publish and withdraw it.
@@ -42,13 +44,18 @@ std::atomic<const clap_plugin_descriptor_t*> PluginDescriptor{nullptr};
 
 std::string ClapPluginPath; // stored, never read
 
-bool ClapEntryInit(const char* pluginPath) {
-  ClapPluginPath.assign(pluginPath ? pluginPath : "");
+// The copy may run out of memory; no exception may reach the host, which gets a refusal.
+bool ClapEntryInit(const char* pluginPath) noexcept {
+  try {
+    ClapPluginPath.assign(pluginPath ? pluginPath : "");
+  } catch (...) {
+    return false;
+  }
   PluginDescriptor.store(&DescriptorRecord, std::memory_order_release);
   return true;
 }
 
-void ClapEntryDeinit() {
+void ClapEntryDeinit() noexcept {
   ClapPluginPath.clear();
   PluginDescriptor.store(nullptr, std::memory_order_release);
 }

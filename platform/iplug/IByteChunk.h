@@ -19,8 +19,10 @@ public:
   // Appends bytes; returns the new size.
   int PutBytes(const void* data, int size) {
     if (size > 0 && data) {
-      const auto* bytes = static_cast<const uint8_t*>(data);
-      mBytes.insert(mBytes.end(), bytes, bytes + size);
+      // resize and copy rather than a range insert, which GCC 12 at -O3 warns about falsely
+      const size_t end = mBytes.size();
+      mBytes.resize(end + static_cast<size_t>(size));
+      std::memcpy(mBytes.data() + end, data, static_cast<size_t>(size));
     }
     return Size();
   }

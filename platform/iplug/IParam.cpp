@@ -21,12 +21,6 @@ int DecimalPlacesOf(double step) {
   return places;
 }
 
-// A minus sign in front of nothing but zeros is dropped: "-0.0" reads as "0.0".
-void DropNegativeZero(std::string& text) {
-  if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
-    text.erase(0, 1);
-}
-
 } // namespace
 
 double IParam::ShapeLinear::NormalizedToValue(double normalized, const IParam& param) const {
@@ -134,6 +128,9 @@ std::string IParam::GetDisplayText(double value) const {
   if (!std::isfinite(value))
     return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
 
+  if (value == 0.0)
+    value = 0.0; // a negative zero reads as zero; a small negative value keeps its sign ("-0.0")
+
   char buffer[64];
   std::to_chars_result result;
   if (mDisplayPrecision == 0) {
@@ -144,9 +141,7 @@ std::string IParam::GetDisplayText(double value) const {
     result =
         std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, mDisplayPrecision);
   }
-  std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
-  DropNegativeZero(text);
-  return text;
+  return std::string(buffer, result.ec == std::errc() ? result.ptr : buffer);
 }
 
 bool IParam::TryStringToValue(const char* text, double& value) const {

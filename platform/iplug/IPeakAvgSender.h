@@ -45,8 +45,10 @@ public:
     Reset(48000.0);
   }
 
-  // Main thread, while processing is stopped. Already queued messages stay queued.
+  // Main thread, while processing is stopped. Already queued messages stay queued. The rate is
+  // held to what the sample counts below can hold; the wrappers refuse rates outside it anyway.
   void Reset(double sampleRate) {
+    sampleRate = std::isfinite(sampleRate) ? std::clamp(sampleRate, 1.0, kMaxSampleRate) : 48000.0;
     mWindowSamples = std::max(1, static_cast<int>(mWindowMs * 0.001 * sampleRate));
     mAttackSamples = mAttackMs * 0.001 * sampleRate;
     mDecaySamples = mDecayMs * 0.001 * sampleRate;
@@ -133,6 +135,10 @@ private:
     Message message{ctrlTag, nChans, chanOffset, {}};
     double summedAverage = 0.0;
     for (int c = 0; c < nChans; ++c) {
+      // A non-finite sample would stay in the running average for good: its window counts as
+      // silent, so the meter shows real levels again from the next window on.
+      if (!std::isfinite(mWindowSum[c]) || !std::isfinite(mWindowPeak[c]))
+        mWindowSum[c] = mWindowPeak[c] = 0.0;
       double mean = mWindowSum[c] / mWindowSamples;
       double average = mRMS ? std::sqrt(mean) : mean;
       summedAverage += average;
@@ -155,6 +161,8 @@ private:
     mPreviousSum = summedAverage;
     mCount = 0;
   }
+
+  static constexpr double kMaxSampleRate = 1.0e7;
 
   const double mThresholdAmp;
   const bool mRMS;

@@ -20,6 +20,13 @@ public:
   // The most frames our own buffers hold; longer blocks are processed in pieces.
   static constexpr int kMaxBufferFrames = 1 << 16;
 
+  // Rates the meters and filters can count in: a host that offers another is refused at set-up.
+  static constexpr double kMinSampleRate = 1.0e3;
+  static constexpr double kMaxSampleRate = 1.0e7;
+  static bool IsUsableSampleRate(double sampleRate) {
+    return sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate; // false for NaN
+  }
+
   explicit IPlugProcessor(const Config& config);
   virtual ~IPlugProcessor() = default;
 

@@ -119,8 +119,11 @@ tresult PLUGIN_API SingleComponentEffect::terminate() {
 
 tresult PLUGIN_API SingleComponentEffect::setActive(TBool state) {
   bool on = state != 0;
-  if (!isInitialized() || on == isActive())
+  if (!isInitialized())
     return kResultFalse;
+  // Hosts tear down with repeated calls and take anything but kResultOk as a fault.
+  if (on == isActive())
+    return kResultOk;
   if (!on && isProcessing())
     setProcessing(false);
   tresult result = Guarded([&] { return onSetActive(on); });
@@ -147,7 +150,9 @@ tresult PLUGIN_API SingleComponentEffect::setupProcessing(ProcessSetup& setup) {
 
 tresult PLUGIN_API SingleComponentEffect::setProcessing(TBool state) {
   bool on = state != 0;
-  if (!isActive() || on == isProcessing())
+  if (on == isProcessing())
+    return kResultOk; // a repeat, as hosts send when they tear down
+  if (!isActive())
     return kResultFalse;
   tresult result = Guarded([&] { return onSetProcessing(on); });
   if (result != kResultOk)
@@ -315,8 +320,10 @@ tresult PLUGIN_API SingleComponentEffect::getParamStringByValue(ParamID id, Para
   const Parameter* p = parameters.find(id);
   if (!p || !string)
     return kInvalidArgument;
-  Utf8ToString128(p->toString(valueNormalized).c_str(), string);
-  return kResultOk;
+  return Guarded([&] {
+    Utf8ToString128(p->toString(valueNormalized).c_str(), string);
+    return kResultOk;
+  });
 }
 
 tresult PLUGIN_API SingleComponentEffect::getParamValueByString(ParamID id, TChar* string,
@@ -324,7 +331,8 @@ tresult PLUGIN_API SingleComponentEffect::getParamValueByString(ParamID id, TCha
   const Parameter* p = parameters.find(id);
   if (!p || !string)
     return kInvalidArgument;
-  return p->fromString(Utf16ToUtf8(string), valueNormalized) ? kResultOk : kResultFalse;
+  return Guarded(
+      [&] { return p->fromString(Utf16ToUtf8(string), valueNormalized) ? kResultOk : kResultFalse; });
 }
 
 ParamValue PLUGIN_API SingleComponentEffect::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {

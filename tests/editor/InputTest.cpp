@@ -236,3 +236,19 @@ TEST_F(LinkTest, FailedSpawnChangesNothingOnScreen) {
   EXPECT_FALSE(dynamic_cast<IURLControl*>(g.GetControl(67))->GetClicked());
   EXPECT_FALSE(LinkDrawnBlue(plugin));
 }
+
+TEST(Input, APressWithoutReleaseEndsItsGestureAtTheNextPressOrAtClosing) {
+  EditorPlugin plugin;
+  plugin.Open();
+  plugin.Down(kKnobX, kKnobY);
+  plugin.DragTo(kKnobX, kKnobY - 20.f);
+  plugin.Down(kLinkToggleX, kLinkToggleY); // the release of the knob never came
+  plugin.Up(kLinkToggleX, kLinkToggleY);
+  EXPECT_EQ(Calls(plugin), "bvebve");
+  EXPECT_EQ(plugin.hostCalls[3].paramIdx, kLink);
+
+  plugin.hostCalls.clear();
+  plugin.Down(kKnobX, kKnobY);
+  plugin.CloseWindow();
+  EXPECT_EQ(Calls(plugin), "be");
+}

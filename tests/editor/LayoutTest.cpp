@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 #include "EditorFixture.h"
 #include "editor/ControlTags.h"
@@ -209,6 +210,13 @@ TEST(Layout, ScalingByTheHandleKeepsTheLayoutAndScalesTheImage) {
   EXPECT_EQ(g.WindowWidth(), 1600);
   EXPECT_EQ(g.WindowHeight(), 1068);
   ExpectLayout(g, 0.f, 0.f);
+  // The configuration's limits hold: at most 1600 × 1068, at least 400 × 267.
+  for (const auto& [x, y, scale] : {std::tuple{3000.f, 2000.f, 2.f}, std::tuple{100.f, 60.f, 0.5f}}) {
+    g.OnMouseDown(g.WindowWidth() - 10.f, g.WindowHeight() - 10.f, {});
+    g.OnMouseDrag(x, y, 0, 0, {});
+    g.OnMouseUp(x, y, {});
+    EXPECT_EQ(g.GetDrawScale(), scale);
+  }
 }
 
 TEST(Layout, WithoutTheFontEveryControlIsStillAttached) {

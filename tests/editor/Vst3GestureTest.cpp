@@ -64,3 +64,20 @@ TEST(Vst3Gesture, KnobDragIsOneEditAndTheControllerShowsItsValue) {
   static_cast<IComponent*>(plugin)->terminate();
   static_cast<IComponent*>(plugin)->release();
 }
+
+TEST(Vst3Gesture, ControllerSideValuesMoveTheOpenEditor) {
+  auto* plugin = new Brindlewick(iplug::PluginCreationInfo{});
+  IEditController* controller = plugin;
+  ASSERT_EQ(static_cast<IComponent*>(plugin)->initialize(nullptr), kResultOk);
+  plugin->OpenWindow(nullptr);
+  controller->setParamNormalized(kDryWet, 0.25);
+  int checked = 0;
+  plugin->GetUI()->ForControlWithParam(kDryWet, [&](iplug::igraphics::IControl& c) {
+    EXPECT_EQ(c.GetValue(), 0.25);
+    ++checked;
+  });
+  EXPECT_EQ(checked, 1);
+  plugin->CloseWindow();
+  static_cast<IComponent*>(plugin)->terminate();
+  static_cast<IComponent*>(plugin)->release();
+}

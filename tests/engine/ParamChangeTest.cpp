@@ -160,6 +160,18 @@ TEST(ParamChange, RecallIntoALinkedInstanceRestoresEveryStoredValue) {
   EXPECT_FALSE(target.mLinked);
   EXPECT_FALSE(target.mGRLimitOnL);
   EXPECT_TRUE(target.mGRLimitOnR);
+
+  // A hand-made state with Link on and unequal sides keeps them through the reset notice of the
+  // activation after the recall.
+  source.GetParam(kLink)->Set(1);
+  iplug::IByteChunk linkedChunk;
+  source.SerializeParams(linkedChunk);
+  ASSERT_EQ(target.UnserializeParams(linkedChunk, 0), 208);
+  target.OnParamReset(iplug::kReset);
+  EXPECT_TRUE(target.mLinked);
+  EXPECT_EQ(Value(target, kPressureR), 66.0);
+  EXPECT_EQ(Value(target, kGRLimitL), 0.0);
+  EXPECT_TRUE(target.mGRLimitOnR);
 }
 
 TEST(ParamChange, SoftClipSwitchClearsClippingWithoutReset) {

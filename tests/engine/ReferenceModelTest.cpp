@@ -503,8 +503,9 @@ struct Case {
   Sidechain sidechain = Sidechain::kNone;
   bool throughFramework = false; // ProcessBuffers (connection marks, denormal flush) instead of ProcessAudio
   std::vector<Change> laterChanges = {};
-  unsigned reaches = 0; // Path bits the case must take
-  unsigned avoids = 0;  // and must not
+  Change rateChange = {-1, 0, 0.0}; // before that block, a stream reset at the rate in value
+  unsigned reaches = 0;             // Path bits the case must take
+  unsigned avoids = 0;              // and must not
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -565,6 +566,11 @@ TEST_P(ReferenceModelTest, EngineMatchesTheReferenceBitForBit) {
     for (const Change& later : c.laterChanges)
       if (later.beforeBlock == b)
         change(later.index, later.value);
+    if (c.rateChange.beforeBlock == b) {
+      plugin.SetSampleRate(c.rateChange.value);
+      plugin.ResetForStream();
+      model.ResetForStream(c.rateChange.value);
+    }
     const int n = kBlockFrames[b];
     std::vector<double> engineL(n), engineR(n), modelL(n), modelR(n);
     const double* main[2] = {in[0].data() + offset, in[1].data() + offset};
@@ -669,6 +675,16 @@ const Case kCases[] = {
      .settings = {{kPressureL, 60}, {kPressureR, 60}},
      .laterChanges = {{1, kMidSide, 1}, {2, kBypass, 1}, {4, kBypass, 0}, {5, kSidechainHP, 250}},
      .reaches = kAttack | kBypassed | kHighpass},
+    // Read on every frame: a value cached from the first block would show here.
+    {.name = "OutputChangedAfterTheFirstBlock",
+     .settings = {{kPressureL, 50}, {kPressureR, 50}},
+     .laterChanges = {{1, kOutput, -7.3}, {3, kOutput, 5.2}, {5, kOutput, 0.1}},
+     .reaches = kAttack},
+    // The high-pass keeps its value across a reset at a new rate; its coefficients must follow.
+    {.name = "HighpassAcrossANewRate",
+     .settings = {{kSidechainHP, 180}, {kPressureL, 60}, {kPressureR, 60}},
+     .rateChange = {3, 0, 96000.0},
+     .reaches = kAttack | kHighpass | kLowpass},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, ReferenceModelTest, ::testing::ValuesIn(kCases),

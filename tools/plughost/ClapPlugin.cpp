@@ -190,11 +190,9 @@ bool ClapPlugin::SetParameterValue(size_t index, double value) {
   return true;
 }
 
-bool ClapPlugin::SetParameterText(size_t index, const std::string& text) {
+bool ClapPlugin::TextToValue(size_t index, const std::string& text, double& value) {
   clap_id id = 0;
-  double value = 0.0;
-  return ParameterId(index, id) && mParams->text_to_value(mPlugin, id, text.c_str(), &value) &&
-         SetParameterValue(index, value);
+  return ParameterId(index, id) && mParams->text_to_value(mPlugin, id, text.c_str(), &value);
 }
 
 template <typename T>

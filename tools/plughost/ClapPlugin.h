@@ -31,7 +31,7 @@ public:
   bool SelectLayout(size_t index) override;
   std::vector<PortDescription> Ports() override;
   bool SetParameterValue(size_t index, double value) override;
-  bool SetParameterText(size_t index, const std::string& text) override;
+  bool TextToValue(size_t index, const std::string& text, double& value) override;
   void QueueParameterById(uint32_t id, double value) override { mPendingEvents.AddParamValue(id, value); }
   bool Activate(double sampleRate, int maxFrames) override;
   void Deactivate() override;

@@ -1,10 +1,59 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace plughost {
 
 namespace {
+
+enum Use : unsigned { kInfo = 1, kProcess = 2, kSignal = 4, kEditor = 8 };
+
+struct OptionSpec {
+  const char* name;
+  bool takesValue;
+  unsigned usedBy; // Use bits
+};
+
+const OptionSpec kOptions[] = {
+    {"--param", true, kInfo | kProcess},
+    {"--param-value", true, kInfo | kProcess},
+    {"--plugin-id", true, kInfo | kProcess | kEditor},
+    {"--load-state", true, kInfo | kProcess},
+    {"--save-state", true, kInfo | kProcess},
+    {"--sidechain", true, kProcess},
+    {"--block", true, kProcess},
+    {"--rate", true, kProcess | kSignal},
+    {"--double", false, kProcess},
+    {"--layout", true, kProcess},
+    {"--format", true, kProcess | kSignal},
+    {"--seconds", true, kSignal | kEditor},
+    {"--scale", true, kEditor},
+    {"--screenshot", true, kEditor},
+    {"--no-timer-support", false, kEditor},
+    {"--no-fd-support", false, kEditor},
+    {"--no-run-loop", false, kEditor},
+};
+
+// The one setting each switch turns on.
+void TakeSwitch(const std::string& option, Command& command) {
+  if (option == "--double")
+    command.render.doublePrecision = true;
+  else if (option == "--no-timer-support")
+    command.withholdTimers = true;
+  else if (option == "--no-fd-support")
+    command.withholdFds = true;
+  else if (option == "--no-run-loop")
+    command.withholdRunLoop = true;
+}
+
+const OptionSpec* FindOption(const std::string& name) {
+  for (const OptionSpec& option : kOptions)
+    if (name == option.name)
+      return &option;
+  return nullptr;
+}
 
 template <typename T> bool ParseNumber(const std::string& text, T& value) {
   const char* end = text.data() + text.size();
@@ -34,110 +83,148 @@ bool ParseFormat(const std::string& text, SampleFormat& format) {
   return true;
 }
 
+// The value of one option into the command; false with the reason in error.
+bool TakeValue(const std::string& option, const std::string& value, Command& command, std::string& error) {
+  if (option == "--param" || option == "--param-value") {
+    ParameterSetting setting;
+    if (!ParseSetting(value, option == "--param", setting)) {
+      error =
+          option + " takes KEY=VALUE (a parameter's index or name, then its value), not \"" + value + "\"";
+      return false;
+    }
+    command.parameters.push_back(setting);
+  } else if (option == "--plugin-id") {
+    command.pluginId = value;
+  } else if (option == "--load-state") {
+    command.loadStatePath = value;
+  } else if (option == "--save-state") {
+    command.saveStatePath = value;
+  } else if (option == "--sidechain") {
+    command.sidechainPath = value;
+  } else if (option == "--layout") {
+    command.render.layoutName = value;
+  } else if (option == "--block") {
+    int& frames = command.render.blockSize;
+    if (!ParseNumber(value, frames) || frames < 1 || frames > kMaxBlockFrames) {
+      error = "--block takes a whole number of frames from 1 to " + std::to_string(kMaxBlockFrames) +
+              ", not \"" + value + "\"";
+      return false;
+    }
+  } else if (option == "--rate") {
+    double& rate = command.render.sampleRate;
+    if (!ParseNumber(value, rate) || !(rate >= kMinRate && rate <= kMaxRate)) {
+      error = "--rate takes a sample rate in Hz from 1000 to 768000, not \"" + value + "\"";
+      return false;
+    }
+  } else if (option == "--seconds") {
+    double& seconds = command.signalSeconds;
+    if (!ParseNumber(value, seconds) || !(seconds > 0.0 && seconds <= kMaxSignalSeconds)) {
+      error = "--seconds takes a length above 0 and up to 3600 seconds, not \"" + value + "\"";
+      return false;
+    }
+    command.editorSeconds = seconds;
+  } else if (option == "--scale") {
+    double& scale = command.editorScale;
+    if (!ParseNumber(value, scale) || !(scale >= 0.5 && scale <= 4.0)) {
+      error = "--scale takes a display scale from 0.5 to 4, not \"" + value + "\"";
+      return false;
+    }
+  } else if (option == "--screenshot") {
+    command.screenshotPath = value;
+  } else if (option == "--format") {
+    SampleFormat format;
+    if (!ParseFormat(value, format)) {
+      error = "--format takes float, double, pcm16 or pcm24, not \"" + value + "\"";
+      return false;
+    }
+    command.outputFormat = format;
+  }
+  return true;
+}
+
 } // namespace
 
 const char* UsageText() {
   return "usage:\n"
          "  plughost info PLUGIN [options]\n"
          "      lists the descriptor, the parameters, the ports and the layouts\n"
-         "  plughost process PLUGIN IN.wav OUT.wav [options]\n"
-         "      runs IN.wav through the plug-in and writes OUT.wav\n"
-         "  plughost signal OUT.wav [--seconds S] [--rate R] [--format F]\n"
+         "  plughost process PLUGIN IN OUT [options]\n"
+         "      runs the audio file IN through the plug-in and writes OUT\n"
+         "  plughost signal OUT [--seconds S] [--rate R] [--format F]\n"
          "      writes a stereo test tone stepping between -30 and -3 dBFS every half second\n"
          "  plughost editor PLUGIN [--seconds S] [--scale S] [--screenshot OUT.png]\n"
          "      opens the plug-in's editor in a window of its own while the test tone runs through\n"
          "      it, until the window is closed or S seconds have passed; --screenshot writes the\n"
          "      window as the X server shows it, once the editor has drawn, and closes\n"
-         "      --no-timer-support, --no-fd-support (CLAP), --no-run-loop (VST3): withhold them\n"
+         "  plughost help\n"
+         "      prints this text\n"
+         "PLUGIN is a .clap file or a .vst3 bundle. Audio files: .wav, .flac, .ogg, .aiff; the\n"
+         "output's type follows its extension.\n"
          "options:\n"
          "  --param KEY=TEXT        set a parameter through the plug-in's own text (\"40\", \"on\");\n"
-         "                          KEY is an index or a name\n"
+         "                          KEY is an index or a name; on/off also take 1/0, any case\n"
          "  --param-value KEY=V     set a parameter to V as the interface carries it\n"
          "  --plugin-id ID          which plug-in of the module (default: the first)\n"
          "  --load-state FILE       recall a saved state before the parameters are set\n"
          "  --save-state FILE       save the state at the end\n"
-         "  --sidechain SC.wav      sidechain input (process)\n"
-         "  --block N               block size in frames (default 512)\n"
-         "  --rate R                sample rate to run at (default: the input's)\n"
-         "  --double                64-bit buffers instead of 32-bit\n"
+         "  --sidechain SC          sidechain input, at the rate of IN (process)\n"
+         "  --block N               block size in frames, 1 to 65536 (default 512)\n"
+         "  --rate R                sample rate of the test tone (signal; default 48000); for\n"
+         "                          process it must equal IN's rate: files are not resampled\n"
+         "  --double                64-bit buffers instead of 32-bit (process)\n"
          "  --layout NAME           channel layout by name (default: chosen from the files)\n"
-         "  --format F              output samples: float (default), double, pcm16, pcm24\n"
-         "  --seconds S             length of the test tone (default 4)\n";
+         "  --format F              output samples: float (default for .wav, .aiff), double,\n"
+         "                          pcm16, pcm24 (default for .flac); .ogg has its own\n"
+         "  --seconds S             length of the test tone, up to 3600 (default 4); how long the\n"
+         "                          editor stays open\n"
+         "  --scale S               the display scale told to the editor, 0.5 to 4 (default 1)\n"
+         "  --screenshot FILE       a PNG of the editor's window (editor)\n"
+         "  --no-timer-support, --no-fd-support\n"
+         "                          withhold those CLAP host services from the editor\n"
+         "  --no-run-loop           a VST3 frame without IRunLoop\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, Command& command, std::string& error) {
   command = Command{};
   std::vector<std::string> positional;
+  std::vector<const OptionSpec*> given;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "-h" || arg == "--help") {
       command.kind = Command::Kind::Help;
       return true;
     }
-    if (arg == "--double") {
-      command.render.doublePrecision = true;
-      continue;
-    }
-    if (arg == "--no-timer-support" || arg == "--no-fd-support" || arg == "--no-run-loop") {
-      (arg == "--no-timer-support" ? command.withholdTimers
-       : arg == "--no-fd-support"  ? command.withholdFds
-                                   : command.withholdRunLoop) = true;
-      continue;
-    }
-    if (arg.rfind("--", 0) != 0) {
+    if (arg.size() < 2 || arg[0] != '-' || arg == "-") {
       positional.push_back(arg);
       continue;
     }
-    if (i + 1 >= args.size()) {
-      error = arg + " needs a value";
-      return false;
-    }
-    const std::string& value = args[++i];
-    bool ok = true;
-    if (arg == "--param" || arg == "--param-value") {
-      ParameterSetting setting;
-      ok = ParseSetting(value, arg == "--param", setting);
-      if (ok)
-        command.parameters.push_back(setting);
-    } else if (arg == "--plugin-id") {
-      command.pluginId = value;
-    } else if (arg == "--load-state") {
-      command.loadStatePath = value;
-    } else if (arg == "--save-state") {
-      command.saveStatePath = value;
-    } else if (arg == "--sidechain") {
-      command.sidechainPath = value;
-    } else if (arg == "--block") {
-      ok = ParseNumber(value, command.render.blockSize) && command.render.blockSize > 0;
-    } else if (arg == "--rate") {
-      ok = ParseNumber(value, command.render.sampleRate) && command.render.sampleRate > 0.0;
-    } else if (arg == "--layout") {
-      command.render.layoutName = value;
-    } else if (arg == "--seconds") {
-      ok = ParseNumber(value, command.signalSeconds) && command.signalSeconds > 0.0 &&
-           command.signalSeconds <= 3600.0;
-      command.editorSeconds = command.signalSeconds;
-    } else if (arg == "--scale") {
-      ok =
-          ParseNumber(value, command.editorScale) && command.editorScale >= 0.5 && command.editorScale <= 4.0;
-    } else if (arg == "--screenshot") {
-      command.screenshotPath = value;
-    } else if (arg == "--format") {
-      ok = ParseFormat(value, command.outputFormat);
-    } else {
+    const OptionSpec* option = FindOption(arg);
+    if (!option) {
       error = "unknown option " + arg;
       return false;
     }
-    if (!ok) {
-      error = "bad value for " + arg + ": " + value;
+    given.push_back(option);
+    if (!option->takesValue) {
+      TakeSwitch(arg, command);
+      continue;
+    }
+    // A value that looks like another option means this one's value was left out.
+    if (i + 1 >= args.size() || FindOption(args[i + 1]) || args[i + 1] == "--help") {
+      error = "option " + arg + " needs a value";
       return false;
     }
+    if (!TakeValue(arg, args[++i], command, error))
+      return false;
   }
   if (positional.empty()) {
-    error = "no command";
+    error = "no command given";
     return false;
   }
   const std::string& verb = positional.front();
+  if (verb == "help") {
+    command.kind = Command::Kind::Help;
+    return true;
+  }
   const size_t wanted = verb == "info" || verb == "signal" || verb == "editor" ? 2
                         : verb == "process"                                    ? 4
                                                                                : 0;
@@ -146,8 +233,22 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
     return false;
   }
   if (positional.size() != wanted) {
-    error = verb + " takes " + std::to_string(wanted - 1) + " file name" + (wanted > 2 ? "s" : "");
+    error = verb + " takes " +
+            (verb == "info" || verb == "editor" ? "a plug-in path"
+             : verb == "signal"                 ? "an output file"
+                                                : "a plug-in path, IN and OUT") +
+            "; got " + std::to_string(positional.size() - 1) + " name" + (positional.size() == 2 ? "" : "s");
     return false;
+  }
+  const unsigned use = verb == "info"      ? kInfo
+                       : verb == "process" ? kProcess
+                       : verb == "editor"  ? kEditor
+                                           : kSignal;
+  for (const OptionSpec* option : given) {
+    const std::string warning = std::string(option->name) + " has no effect on " + verb + "; ignored";
+    if (!(option->usedBy & use) &&
+        std::find(command.warnings.begin(), command.warnings.end(), warning) == command.warnings.end())
+      command.warnings.push_back(warning);
   }
   if (verb == "signal") {
     command.kind = Command::Kind::Signal;

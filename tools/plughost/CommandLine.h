@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct Command {
   std::string saveStatePath;
   std::vector<ParameterSetting> parameters;
   RenderSettings render;
-  SampleFormat outputFormat = SampleFormat::Float32;
+  std::optional<SampleFormat> outputFormat; // unset: the output file type's own default
   double signalSeconds = 4.0;
   // editor: how long to run (0: until the window closes), the display scale, where to put a
   // picture of the window, and which main-loop services the host withholds.
@@ -38,7 +39,16 @@ struct Command {
   bool withholdTimers = false;
   bool withholdFds = false;
   bool withholdRunLoop = false;
+  bool progressBar = false; // draw one on the error stream (a terminal) while processing
+  // Options given that the command does not use, in words; the command still runs.
+  std::vector<std::string> warnings;
 };
+
+// Limits of what the tool takes, so that no command line can make it exhaust memory.
+inline constexpr int kMaxBlockFrames = 65536;
+inline constexpr double kMinRate = 1000.0;
+inline constexpr double kMaxRate = 768000.0;
+inline constexpr double kMaxSignalSeconds = 3600.0;
 
 // false, with the reason in error, for arguments that make no command.
 bool ParseCommandLine(const std::vector<std::string>& args, Command& command, std::string& error);

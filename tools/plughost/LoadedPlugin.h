@@ -101,8 +101,12 @@ public:
   virtual bool SetParameterValue(size_t index, double value) = 0;
   // On the thread that processes, while active: the value by parameter id, with the next block.
   virtual void QueueParameterById(uint32_t id, double value) = 0;
-  // Through the plug-in's own text conversion ("50", "on", "-3.0").
-  virtual bool SetParameterText(size_t index, const std::string& text) = 0;
+  // The value a text stands for, through the plug-in's own conversion ("50", "on", "-3.0").
+  virtual bool TextToValue(size_t index, const std::string& text, double& value) = 0;
+  bool SetParameterText(size_t index, const std::string& text) {
+    double value = 0.0;
+    return TextToValue(index, text, value) && SetParameterValue(index, value);
+  }
 
   virtual bool Activate(double sampleRate, int maxFrames) = 0;
   virtual void Deactivate() = 0;

@@ -29,8 +29,10 @@ std::optional<size_t> FindParameter(const std::vector<ParameterDescription>& par
     error = "no parameter named \"" + key + "\"";
   } else {
     error = "several parameters are named \"" + key + "\"; use one of the indices";
-    for (size_t i : matches)
-      error += " " + std::to_string(i);
+    for (size_t i : matches) {
+      error += ' ';
+      error += std::to_string(i);
+    }
   }
   return std::nullopt;
 }

@@ -1,14 +1,16 @@
 #include "Render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace plughost {
 
 namespace {
 
+// chosenName is the selected layout's name, empty when the plug-in offers no choice.
 bool SelectLayout(LoadedPlugin& plugin, int mainChannels, int sidechainChannels, const std::string& name,
-                  std::string& error) {
+                  std::string& chosenName, std::string& error) {
   const std::vector<LayoutDescription> layouts = plugin.Layouts();
   if (layouts.empty())
     return true; // the plug-in's ports are what they are
@@ -32,6 +34,7 @@ bool SelectLayout(LoadedPlugin& plugin, int mainChannels, int sidechainChannels,
     error = "the plug-in refused layout " + layouts[*chosen].name;
     return false;
   }
+  chosenName = layouts[*chosen].name;
   return true;
 }
 
@@ -43,7 +46,7 @@ template <typename T> struct BlockChannels {
 
 template <typename T>
 bool RenderAs(LoadedPlugin& plugin, const AudioData& input, const AudioData& sidechain, int blockSize,
-              AudioData& output) {
+              AudioData& output, const std::function<void(size_t, size_t)>& progress) {
   const size_t frames = input.Frames();
   BlockChannels<T> main, side, out;
   constexpr bool kConvert = !std::is_same_v<T, double>;
@@ -89,7 +92,54 @@ bool RenderAs(LoadedPlugin& plugin, const AudioData& input, const AudioData& sid
         std::copy(out.storage[c].begin(), out.storage[c].begin() + count,
                   output.channels[c].begin() + offset);
     plugin.Idle();
+    if (progress)
+      progress(offset + count, frames);
   }
+  return true;
+}
+
+std::string Channels(size_t n) {
+  return std::to_string(n) + (n == 1 ? " channel" : " channels");
+}
+
+// Every channel of each input has a port channel to go to, and the sidechain runs at the input's
+// rate; what is fed silence instead is stated.
+bool CheckChannels(const LayoutDescription& layout, const AudioData& input, const AudioData* sidechain,
+                   const RenderSettings& settings, std::vector<std::string>& warnings, std::string& error) {
+  const std::string name = layout.name.empty() ? "the plug-in" : "layout " + layout.name;
+  const size_t main = input.channels.size();
+  if (main > static_cast<size_t>(layout.mainInputs)) {
+    error = settings.inputName + " has " + Channels(main) + "; " + name + " takes " +
+            Channels(static_cast<size_t>(layout.mainInputs)) + " of main input";
+    return false;
+  }
+  if (main < static_cast<size_t>(layout.mainInputs))
+    warnings.push_back(settings.inputName + " has " + Channels(main) + "; " + name + " takes " +
+                       Channels(static_cast<size_t>(layout.mainInputs)) + ": the rest get silence");
+  if (!sidechain)
+    return true;
+  const size_t side = sidechain->channels.size();
+  if (layout.sidechainInputs == 0 || side > static_cast<size_t>(layout.sidechainInputs)) {
+    error = settings.sidechainName + " has " + Channels(side) + "; " + name + " takes " +
+            (layout.sidechainInputs == 0 ? "no sidechain"
+                                         : Channels(static_cast<size_t>(layout.sidechainInputs)));
+    return false;
+  }
+  if (sidechain->sampleRate != input.sampleRate) {
+    error = settings.sidechainName + " runs at " + std::to_string(std::lround(sidechain->sampleRate)) +
+            " Hz, " + settings.inputName + " at " + std::to_string(std::lround(input.sampleRate)) +
+            " Hz; plughost does not resample";
+    return false;
+  }
+  if (side < static_cast<size_t>(layout.sidechainInputs))
+    warnings.push_back(settings.sidechainName + " has " + Channels(side) + "; " + name + " takes " +
+                       Channels(static_cast<size_t>(layout.sidechainInputs)) + ": the rest get silence");
+  if (sidechain->Frames() < input.Frames())
+    warnings.push_back(settings.sidechainName + " is shorter than " + settings.inputName +
+                       ": padded with silence to its length");
+  else if (sidechain->Frames() > input.Frames())
+    warnings.push_back(settings.sidechainName + " is longer than " + settings.inputName +
+                       ": cut to its length");
   return true;
 }
 
@@ -118,6 +168,12 @@ bool Render(LoadedPlugin& plugin, const AudioData& input, const AudioData* sidec
     error = "the block size must be at least 1";
     return false;
   }
+  if (settings.sampleRate > 0.0 && settings.sampleRate != input.sampleRate) {
+    error = settings.inputName + " runs at " + std::to_string(std::lround(input.sampleRate)) +
+            " Hz, not at the rate asked for (" + std::to_string(std::lround(settings.sampleRate)) +
+            " Hz); plughost does not resample: convert the file first, or leave out the rate";
+    return false;
+  }
   AudioData side;
   if (sidechain) {
     side.sampleRate = sidechain->sampleRate;
@@ -126,24 +182,33 @@ bool Render(LoadedPlugin& plugin, const AudioData& input, const AudioData* sidec
       side.channels.back().resize(input.Frames(), 0.0);
     }
   }
+  std::string layoutName;
   if (!SelectLayout(plugin, static_cast<int>(input.channels.size()), static_cast<int>(side.channels.size()),
-                    settings.layoutName, error))
+                    settings.layoutName, layoutName, error))
     return false;
-  const LayoutDescription layout = plugin.CurrentLayout();
+  LayoutDescription layout = plugin.CurrentLayout();
   if (layout.outputs <= 0) {
     error = "the plug-in has no main output";
     return false;
   }
-  const double sampleRate = settings.sampleRate > 0.0 ? settings.sampleRate : input.sampleRate;
+  layout.name = layoutName;
+  std::vector<std::string> warnings;
+  if (!CheckChannels(layout, input, sidechain, settings, warnings, error))
+    return false;
+  if (settings.notes) {
+    settings.notes->layout = layoutName;
+    settings.notes->warnings.insert(settings.notes->warnings.end(), warnings.begin(), warnings.end());
+  }
+  const double sampleRate = input.sampleRate;
   if (!plugin.Activate(sampleRate, settings.blockSize)) {
-    error = "the plug-in refused to activate at " + std::to_string(sampleRate) + " Hz";
+    error = "the plug-in refused to activate at " + std::to_string(std::lround(sampleRate)) + " Hz";
     return false;
   }
   output.sampleRate = sampleRate;
   output.channels.assign(static_cast<size_t>(layout.outputs), std::vector<double>(input.Frames(), 0.0));
   const bool done = settings.doublePrecision
-                        ? RenderAs<double>(plugin, input, side, settings.blockSize, output)
-                        : RenderAs<float>(plugin, input, side, settings.blockSize, output);
+                        ? RenderAs<double>(plugin, input, side, settings.blockSize, output, settings.progress)
+                        : RenderAs<float>(plugin, input, side, settings.blockSize, output, settings.progress);
   plugin.Deactivate();
   if (!done)
     error = "the plug-in failed to process a block";

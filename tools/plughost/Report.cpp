@@ -1,6 +1,9 @@
 #include "Report.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iomanip>
+#include <sstream>
 
 namespace plughost {
 
@@ -12,7 +15,45 @@ void PrintPorts(std::ostream& out, const std::vector<PortDescription>& ports) {
         << " channel" << (port.channels == 1 ? "" : "s") << (port.isMain ? " (main)" : "") << '\n';
 }
 
+std::string Dbfs(double peak) {
+  if (!(peak > 0.0))
+    return "silence";
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(1) << 20.0 * std::log10(peak) << " dBFS";
+  return text.str();
+}
+
 } // namespace
+
+double PeakOf(const AudioData& audio) {
+  double peak = 0.0;
+  for (const auto& channel : audio.channels)
+    for (double x : channel)
+      peak = std::max(peak, std::fabs(x));
+  return peak;
+}
+
+void PrintProcessSummary(std::ostream& out, const ProcessSummary& s) {
+  out << "plug-in:    \"" << s.plugin.name << "\" " << s.plugin.version << " (" << s.plugin.format << ", "
+      << s.pluginPath << ")\n"
+      << "parameters: ";
+  if (s.settings.empty())
+    out << "as they were";
+  for (size_t i = 0; i < s.settings.size(); ++i)
+    out << (i ? ", " : "") << s.settings[i];
+  out << '\n'
+      << "processing: " << std::lround(s.sampleRate) << " Hz, blocks of " << s.blockSize << ", "
+      << (s.doublePrecision ? "64" : "32") << "-bit" << (s.layout.empty() ? "" : ", layout " + s.layout)
+      << '\n'
+      << "length:     " << s.frames << " frames, " << std::fixed << std::setprecision(2)
+      << (s.sampleRate > 0.0 ? static_cast<double>(s.frames) / s.sampleRate : 0.0) << " s\n"
+      << "peak:       in " << Dbfs(s.peakIn) << ", out " << Dbfs(s.peakOut) << '\n'
+      << "read:       " << s.inputPath << '\n'
+      << "wrote:      " << s.outputPath << '\n';
+  if (!s.savedStatePath.empty())
+    out << "state:      " << s.savedStatePath << '\n';
+  out.unsetf(std::ios::fixed);
+}
 
 void PrintReport(std::ostream& out, LoadedPlugin& plugin) {
   const PluginDescription d = plugin.Describe();

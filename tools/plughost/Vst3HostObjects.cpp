@@ -35,10 +35,14 @@ tresult PLUGIN_API Vst3MemoryStream::write(void* buffer, int32 numBytes, int32* 
     *numBytesWritten = 0;
   if (!buffer || numBytes < 0)
     return kInvalidArgument;
+  const auto room =
+      mCapacity > static_cast<size_t>(mPosition) ? mCapacity - static_cast<size_t>(mPosition) : 0;
+  numBytes = static_cast<int32>(std::min(static_cast<size_t>(numBytes), room));
   const auto end = static_cast<size_t>(mPosition) + static_cast<size_t>(numBytes);
   if (mBytes.size() < end)
     mBytes.resize(end);
-  std::memcpy(mBytes.data() + mPosition, buffer, static_cast<size_t>(numBytes));
+  if (numBytes > 0)
+    std::memcpy(mBytes.data() + mPosition, buffer, static_cast<size_t>(numBytes));
   mPosition = static_cast<int64_t>(end);
   if (numBytesWritten)
     *numBytesWritten = numBytes;
@@ -50,7 +54,7 @@ tresult PLUGIN_API Vst3MemoryStream::seek(int64 pos, int32 mode, int64* result) 
                  : mode == IBStream::kIBSeekCur ? mPosition
                  : mode == IBStream::kIBSeekEnd ? static_cast<int64_t>(mBytes.size())
                                                 : -1;
-  if (base < 0 || base + pos < 0)
+  if (mFailSeeks || base < 0 || base + pos < 0)
     return kInvalidArgument;
   mPosition = base + pos;
   if (result)

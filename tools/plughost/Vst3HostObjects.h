@@ -89,6 +89,9 @@ public:
   const std::vector<uint8_t>& Bytes() const { return mBytes; }
   void SetMaxChunk(int32_t maxChunk) { mMaxChunk = maxChunk; }
   void SetFailReadsAtEnd(bool fail) { mFailAtEnd = fail; }
+  // A full host stream: writes take what still fits and report success.
+  void SetCapacity(size_t capacity) { mCapacity = capacity; }
+  void SetFailSeeks(bool fail) { mFailSeeks = fail; }
   void Rewind(int64_t position = 0) { mPosition = position; }
   int Reads() const { return mReads; }
   int Writes() const { return mWrites; }
@@ -107,6 +110,8 @@ private:
   int64_t mPosition = 0;
   int32_t mMaxChunk = INT32_MAX;
   bool mFailAtEnd = false;
+  size_t mCapacity = SIZE_MAX;
+  bool mFailSeeks = false;
   int mReads = 0;
   int mWrites = 0;
   int32_t mLargestRead = 0;

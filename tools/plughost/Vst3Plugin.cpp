@@ -30,8 +30,10 @@ SpeakerArrangement ArrangementOf(int channels) {
 
 std::string LayoutName(const LayoutDescription& layout) {
   std::string name = std::to_string(layout.mainInputs);
-  if (layout.sidechainInputs > 0)
-    name += "." + std::to_string(layout.sidechainInputs);
+  if (layout.sidechainInputs > 0) {
+    name += '.';
+    name += std::to_string(layout.sidechainInputs);
+  }
   return name + "-" + std::to_string(layout.outputs);
 }
 
@@ -255,13 +257,11 @@ bool Vst3Plugin::SetParameterValue(size_t index, double value) {
   return true;
 }
 
-bool Vst3Plugin::SetParameterText(size_t index, const std::string& text) {
+bool Vst3Plugin::TextToValue(size_t index, const std::string& text, double& value) {
   ParamID id = 0;
   String128 wide{};
   Utf8ToString128(text.c_str(), wide);
-  ParamValue value = 0.0;
-  return ParameterId(index, id) && mController->getParamValueByString(id, wide, value) == kResultOk &&
-         SetParameterValue(index, value);
+  return ParameterId(index, id) && mController->getParamValueByString(id, wide, value) == kResultOk;
 }
 
 bool Vst3Plugin::SetUp(int32 sampleSize) {

@@ -32,7 +32,7 @@ public:
   std::vector<PortDescription> Ports() override;
   // Normalised values; they reach the processor with the next block, as hosts deliver them.
   bool SetParameterValue(size_t index, double value) override;
-  bool SetParameterText(size_t index, const std::string& text) override;
+  bool TextToValue(size_t index, const std::string& text, double& value) override;
   void QueueParameterById(uint32_t id, double value) override { mPendingChanges.Add(id, 0, value); }
   bool Activate(double sampleRate, int maxFrames) override;
   void Deactivate() override;

@@ -131,6 +131,8 @@ void IPlugCLAP::aboutToDestroy() {
 }
 
 bool IPlugCLAP::activate(double sampleRate, uint32_t, uint32_t maxFrames) {
+  if (!IsUsableSampleRate(sampleRate))
+    return false;
   SetSampleRate(sampleRate);
   SetBlockSize(static_cast<int>(std::min<uint32_t>(maxFrames, INT_MAX)));
   OnActivate(true);

@@ -15,8 +15,11 @@ const char* PortType(int channels) {
 std::string ConfigName(const IOConfig& config) {
   auto side = [](const std::vector<int>& buses) {
     std::string text;
-    for (size_t i = 0; i < buses.size(); ++i)
-      text += (i ? "." : "") + std::to_string(buses[i]);
+    for (size_t i = 0; i < buses.size(); ++i) {
+      if (i)
+        text += '.';
+      text += std::to_string(buses[i]);
+    }
     return text;
   };
   return side(config.inputBuses) + "-" + side(config.outputBuses);

@@ -10,8 +10,9 @@
 
 namespace iplug::igraphics {
 
+// The plug-in's own parts are gone by now: no gesture can be ended with the host here.
 IGEditorDelegate::~IGEditorDelegate() {
-  CloseWindow();
+  DestroyGraphics();
 }
 
 #if IPLUG_EDITOR
@@ -42,6 +43,12 @@ void* IGEditorDelegate::OpenWindow(void* parent) {
 }
 
 void IGEditorDelegate::CloseWindow() {
+  if (mGraphics)
+    mGraphics->ReleaseMouseCapture();
+  DestroyGraphics();
+}
+
+void IGEditorDelegate::DestroyGraphics() {
   if (!mGraphics)
     return;
   IGraphics* graphics = mGraphics;
@@ -96,6 +103,7 @@ void* IGEditorDelegate::OpenWindow(void*) {
   return nullptr;
 }
 void IGEditorDelegate::CloseWindow() {}
+void IGEditorDelegate::DestroyGraphics() {}
 void IGEditorDelegate::LayoutUI(IGraphics*) {}
 void IGEditorDelegate::EditorResizeFromUI(int, int, float) {}
 void IGEditorDelegate::SendControlValueFromDelegate(int, double) {}

@@ -58,6 +58,8 @@ protected:
   virtual void EndInformHostOfParamChange(int /*paramIdx*/) {}
 
 private:
+  void DestroyGraphics();
+
   IGraphics* mGraphics = nullptr; // owned while the editor is open
 };
 

@@ -92,7 +92,20 @@ IControl* IGraphics::ControlUnder(float x, float y) const {
   return nullptr;
 }
 
+void IGraphics::ReleaseMouseCapture() {
+  mResizing = false;
+  IControl* control = mCapturedControl;
+  if (!control)
+    return;
+  mCapturedControl = nullptr;
+  control->OnMouseUp(-1.f, -1.f, {});
+  if (control->GetParamIdx() > kNoParameter)
+    mDelegate.EndInformHostOfParamChangeFromUI(control->GetParamIdx());
+  HideMouseCursor(false);
+}
+
 void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod) {
+  ReleaseMouseCapture();
   ToEditor(x, y);
   mMouseDownX = x;
   mMouseDownY = y;
@@ -115,6 +128,7 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod) {
 }
 
 void IGraphics::OnMouseDblClick(float x, float y, const IMouseMod& mod) {
+  ReleaseMouseCapture();
   ToEditor(x, y);
   mMouseDownX = x;
   mMouseDownY = y;
@@ -209,18 +223,41 @@ bool IGraphics::OnKeyDown(float x, float y, const IKeyPress& key) {
   return control && control->OnKeyDown(x, y, key);
 }
 
-// The corner follows the mouse: in scale mode the whole editor zooms, in size mode it grows.
+void IGraphics::SetSizeLimits(int minWidth, int maxWidth, int minHeight, int maxHeight) {
+  mMinWidth = std::max(0, minWidth);
+  mMaxWidth = std::max(0, maxWidth);
+  mMinHeight = std::max(0, minHeight);
+  mMaxHeight = std::max(0, maxHeight);
+}
+
+// The corner follows the mouse within the size limits: in scale mode the whole editor zooms,
+// in size mode it grows.
 void IGraphics::DragCornerResizer(float x, float y) {
   const float screen = mScreenScale;
   if (mResizerMode == EUIResizerMode::Scale) {
-    const float scale =
-        std::clamp(std::min(x / (mWidth * screen), y / (mHeight * screen)), kMinDrawScale, kMaxDrawScale);
+    float lowest = kMinDrawScale, highest = kMaxDrawScale;
+    if (mMinWidth > 0)
+      lowest = std::max(lowest, static_cast<float>(mMinWidth) / mWidth);
+    if (mMinHeight > 0)
+      lowest = std::max(lowest, static_cast<float>(mMinHeight) / mHeight);
+    if (mMaxWidth > 0)
+      highest = std::min(highest, static_cast<float>(mMaxWidth) / mWidth);
+    if (mMaxHeight > 0)
+      highest = std::min(highest, static_cast<float>(mMaxHeight) / mHeight);
+    const float wanted = std::min(x / (mWidth * screen), y / (mHeight * screen));
+    const float scale = std::clamp(wanted, lowest, std::max(lowest, highest));
     if (std::fabs(scale - mDrawScale) > 0.001f)
       mDelegate.EditorResizeFromUI(mWidth, mHeight, scale);
   } else {
     const float s = GetTotalScale();
-    const int w = std::max(kMinEditorSize, static_cast<int>(x / s));
-    const int h = std::max(kMinEditorSize, static_cast<int>(y / s));
+    auto limit = [this](float v, int lo, int hi) {
+      const int units = static_cast<int>(v);
+      const int low = static_cast<int>(lo / mDrawScale), high = static_cast<int>(hi / mDrawScale);
+      return std::max(kMinEditorSize,
+                      hi > 0 ? std::clamp(units, low, std::max(low, high)) : std::max(units, low));
+    };
+    const int w = limit(x / s, mMinWidth, mMaxWidth);
+    const int h = limit(y / s, mMinHeight, mMaxHeight);
     if (w != mWidth || h != mHeight)
       mDelegate.EditorResizeFromUI(w, h, mDrawScale);
   }

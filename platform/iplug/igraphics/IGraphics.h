@@ -49,6 +49,9 @@ public:
   void Resize(int w, int h, float drawScale);
   // The window layer's HiDPI factor; rebuilds the backing image.
   void SetScreenScale(float scale);
+  // What the corner handle may make of the editor, in units at the editor's own zoom (Width()
+  // × GetDrawScale() and Height() × GetDrawScale()); 0 leaves a limit open.
+  void SetSizeLimits(int minWidth, int maxWidth, int minHeight, int maxHeight);
 
   // Input, in window pixels.
   void OnMouseDown(float x, float y, const IMouseMod& mod);
@@ -61,6 +64,9 @@ public:
   void OnMouseWheel(float x, float y, const IMouseMod& mod, float delta);
   // Returns true when something took the key.
   bool OnKeyDown(float x, float y, const IKeyPress& key);
+  // Ends a press whose release never came (a new press, the editor closing): the control lets
+  // go and the host hears the end of the gesture.
+  void ReleaseMouseCapture();
 
   // Frame. IsDirty advances animations and fills rects (editor units) with what needs drawing;
   // Draw renders those regions into the backing image and marks their controls clean.
@@ -171,6 +177,7 @@ private:
   int mFPS;
   float mDrawScale;
   float mScreenScale = 1.f;
+  int mMinWidth = 0, mMaxWidth = 0, mMinHeight = 0, mMaxHeight = 0;
   void* mModuleHandle = nullptr;
   std::vector<std::unique_ptr<IControl>> mControls;
   std::unique_ptr<ICornerResizerControl> mCornerResizer;

@@ -94,6 +94,8 @@ tresult IPlugVST3::onSetActive(bool active) {
 }
 
 tresult IPlugVST3::onSetupProcessing(const ProcessSetup& setup) {
+  if (!IsUsableSampleRate(setup.sampleRate))
+    return kInvalidArgument;
   SetSampleRate(setup.sampleRate);
   SetBlockSize(setup.maxSamplesPerBlock);
   OnReset();

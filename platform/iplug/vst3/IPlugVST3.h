@@ -34,9 +34,6 @@ public:
   tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
   Steinberg::uint32 PLUGIN_API getLatencySamples() override;
 
-  // IEditController: the controller side takes the component state's values for display.
-  tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
-
   // IEditController: the view "editor", one at a time; any other name gives none.
   Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
   // The corner handle's new size goes to the host first; the view applies it in onSize.
@@ -58,6 +55,9 @@ protected:
                                const Steinberg::Vst::SpeakerArrangement* outputs,
                                Steinberg::int32 numOuts) override;
   tresult onProcess(Steinberg::Vst::ProcessData& data) override;
+  // Stores the value in the plug-in's parameter, which the state is saved from, without the
+  // change hook: a host setting the controller is not a change the engine is told of.
+  void onParamNormalizedSet(Steinberg::Vst::ParamID id) override;
 
   // Editor gestures reach the host through its component handler; the controller shows the
   // value the editor set.

@@ -1,4 +1,3 @@
-#include <cmath>
 #include <new>
 #include <vector>
 
@@ -28,10 +27,16 @@ int32 LittleEndianInt32(const uint8 (&bytes)[4]) {
                             uint32(bytes[3]) << 24);
 }
 
+// A write that moves fewer bytes than offered (a full or failing host stream) loses state.
+bool WriteAll(IBStream& stream, const void* bytes, int32 size) {
+  int32 written = 0;
+  return stream.write(const_cast<void*>(bytes), size, &written) == kResultOk && written == size;
+}
+
 } // namespace
 
-// The parameter chunk in one write, then the host-bypass flag; a host stream's answers to
-// the writes change nothing.
+// The parameter chunk, then the host-bypass flag; a host stream that does not take either
+// whole gets a failure, so it does not store a state that is not ours.
 tresult PLUGIN_API IPlugVST3::getState(IBStream* state) {
   if (!state)
     return kInvalidArgument;
@@ -39,9 +44,9 @@ tresult PLUGIN_API IPlugVST3::getState(IBStream* state) {
     IByteChunk chunk;
     if (!SerializeParams(chunk))
       return kResultFalse;
-    uint8 flag[4] = {static_cast<uint8>(IsHostBypassed() ? 1 : 0), 0, 0, 0};
-    state->write(chunk.GetData(), chunk.Size(), nullptr);
-    state->write(flag, sizeof(flag), nullptr);
+    const uint8 flag[4] = {static_cast<uint8>(IsHostBypassed() ? 1 : 0), 0, 0, 0};
+    if (!WriteAll(*state, chunk.GetData(), chunk.Size()) || !WriteAll(*state, flag, sizeof(flag)))
+      return kResultFalse;
   } catch (const std::bad_alloc&) {
     return kResultFalse;
   }
@@ -51,7 +56,8 @@ tresult PLUGIN_API IPlugVST3::getState(IBStream* state) {
 // Recall: everything the stream holds is read first, the parameters are applied (and
 // announced) from it, then the flag is read again from the stream right after the parameter
 // section. The flag only tells the controller what to show: the processor bypasses once the
-// host sends the bypass parameter with a block.
+// host sends the bypass parameter with a block. Whatever fails after values were applied, the
+// controller shows the values the engine now runs, and the recall reports the failure.
 tresult PLUGIN_API IPlugVST3::setState(IBStream* state) {
   if (!state)
     return kInvalidArgument;
@@ -63,52 +69,33 @@ tresult PLUGIN_API IPlugVST3::setState(IBStream* state) {
     IByteChunk chunk;
     ReadStateBytes(*state, chunk);
     const int end = UnserializeParams(chunk, 0);
-    if (end < 0) {
-      // No flag to read after a short section; the values applied so far are what the
-      // engine runs, so the controller shows them.
-      RefreshControllerValues();
-      SendCurrentParamValuesFromDelegate();
-      return kResultFalse;
-    }
     uint8 flagBytes[4] = {};
     int32 delivered = 0;
-    state->seek(start + end, IBStream::kIBSeekSet, nullptr);
-    if (!ReadUpTo(*state, flagBytes, sizeof(flagBytes), delivered))
-      return kResultFalse;
+    // No flag to read after a short section.
+    const bool flagRead = end >= 0 && state->seek(start + end, IBStream::kIBSeekSet, nullptr) == kResultOk &&
+                          ReadUpTo(*state, flagBytes, sizeof(flagBytes), delivered);
     RefreshControllerValues();
-    SetControllerBypass(LittleEndianInt32(flagBytes));
+    if (flagRead)
+      SetControllerBypass(LittleEndianInt32(flagBytes));
     SendCurrentParamValuesFromDelegate();
+    if (!flagRead)
+      return kResultFalse;
   } catch (const std::bad_alloc&) {
     return kOutOfMemory;
   }
   return kResultOk;
 }
 
-// The same bytes as setState, taken for display only: the controller shows the values the
-// state holds, and nothing reaches the processor or the engine's hooks.
-tresult PLUGIN_API IPlugVST3::setComponentState(IBStream* state) {
-  if (!state)
-    return kInvalidArgument;
-  try {
-    IByteChunk chunk;
-    ReadStateBytes(*state, chunk);
-    int pos = 0;
-    for (int i = 0; i < NParams() && pos >= 0; ++i) {
-      double value = 0.0;
-      pos = chunk.GetDouble(value, pos);
-      Parameter* shown = parameters.find(static_cast<ParamID>(i));
-      if (pos >= 0 && shown && std::isfinite(value))
-        shown->setNormalized(GetParam(i)->ToNormalized(value));
-    }
-    if (pos < 0)
-      return kResultFalse;
-    int32 flag = 0;
-    chunk.GetInt32(flag, pos);
-    SetControllerBypass(flag);
-  } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
-  }
-  return kResultOk;
+// A value the host sets on the controller side goes into the plug-in's parameter as well, which
+// the state is saved from, so a save right after it keeps it; the change hook does not run. The
+// editor's controls follow it (main thread).
+void IPlugVST3::onParamNormalizedSet(ParamID id) {
+  IParam* param = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
+  const Parameter* shown = parameters.find(id);
+  if (!param || !shown)
+    return;
+  param->SetNormalized(shown->getNormalized());
+  SendParameterValueFromDelegate(static_cast<int>(id), param->GetNormalized());
 }
 
 } // namespace iplug

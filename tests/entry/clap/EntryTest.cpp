@@ -92,8 +92,10 @@ void ExpectDescriptor(const clap_plugin_descriptor_t* d) {
   EXPECT_STREQ(d->description, "");
   EXPECT_STREQ(d->version, "1.0.0");
   ASSERT_NE(d->features, nullptr);
+  // The module's own text first, then the category hosts file effects under; nothing else.
   EXPECT_STREQ(d->features[0], "audio_effect");
-  EXPECT_EQ(d->features[1], nullptr);
+  EXPECT_STREQ(d->features[1], "audio-effect");
+  EXPECT_EQ(d->features[2], nullptr);
 }
 
 TEST_F(ClapModuleTest, DescriptorCarriesEveryFieldAndOnlyIndexZeroHasOne) {

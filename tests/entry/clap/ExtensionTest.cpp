@@ -8,29 +8,15 @@ namespace {
 using ClapExtensionTest = ClapInstanceTest;
 
 TEST_F(ClapExtensionTest, AnswersExactlyTheExtensionsOfItsTable) {
-  for (const char* id : {CLAP_EXT_STATE, CLAP_EXT_RENDER, CLAP_EXT_LATENCY, CLAP_EXT_AUDIO_PORTS,
-                         CLAP_EXT_AUDIO_PORTS_CONFIG, CLAP_EXT_PARAMS, CLAP_EXT_TAIL, CLAP_EXT_GUI,
-                         CLAP_EXT_TIMER_SUPPORT, CLAP_EXT_POSIX_FD_SUPPORT})
+  for (const char* id :
+       {CLAP_EXT_STATE, CLAP_EXT_RENDER, CLAP_EXT_LATENCY, CLAP_EXT_AUDIO_PORTS, CLAP_EXT_AUDIO_PORTS_CONFIG,
+        CLAP_EXT_PARAMS, CLAP_EXT_TAIL, CLAP_EXT_GUI, CLAP_EXT_TIMER_SUPPORT, CLAP_EXT_POSIX_FD_SUPPORT})
     EXPECT_NE(Plugin()->get_extension(Plugin(), id), nullptr) << id;
-  for (const char* id : {CLAP_EXT_STATE_CONTEXT,
-                         CLAP_EXT_PRESET_LOAD,
-                         CLAP_EXT_TRACK_INFO,
-                         CLAP_EXT_QUICK_CONTROLS,
-                         CLAP_EXT_NOTE_PORTS,
-                         CLAP_EXT_NOTE_NAME,
-                         CLAP_EXT_THREAD_POOL,
-                         CLAP_EXT_VOICE_INFO,
-                         CLAP_EXT_LOG,
-                         CLAP_EXT_THREAD_CHECK,
-                         CLAP_EXT_EVENT_REGISTRY,
-                         "clap.params.draft/0",
-                         "clap.param",
-                         "clap.params ",
-                         "CLAP.PARAMS",
-                         "clap.state-context/2",
-                         "clap.preset-load/2",
-                         "",
-                         static_cast<const char*>(nullptr)})
+  for (const char* id :
+       {CLAP_EXT_STATE_CONTEXT, CLAP_EXT_PRESET_LOAD, CLAP_EXT_TRACK_INFO, CLAP_EXT_QUICK_CONTROLS,
+        CLAP_EXT_NOTE_PORTS, CLAP_EXT_NOTE_NAME, CLAP_EXT_THREAD_POOL, CLAP_EXT_VOICE_INFO, CLAP_EXT_LOG,
+        CLAP_EXT_THREAD_CHECK, CLAP_EXT_EVENT_REGISTRY, "clap.params.draft/0", "clap.param", "clap.params ",
+        "CLAP.PARAMS", "clap.state-context/2", "clap.preset-load/2", "", static_cast<const char*>(nullptr)})
     EXPECT_EQ(Plugin()->get_extension(Plugin(), id), nullptr) << (id ? id : "(null)");
 }
 

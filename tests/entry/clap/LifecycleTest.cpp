@@ -58,7 +58,8 @@ TEST_F(ClapLifecycleTest, RefusesCallsInTheWrongState) {
   for (const Activation& a :
        {Activation{std::nan(""), 1, 512}, Activation{std::numeric_limits<double>::infinity(), 1, 512},
         Activation{0.0, 1, 512}, Activation{-44100.0, 1, 512}, Activation{48000.0, 0, 0},
-        Activation{48000.0, 64, 32}, Activation{48000.0, 1, UINT32_MAX}})
+        Activation{48000.0, 64, 32}, Activation{48000.0, 1, UINT32_MAX}, Activation{999.0, 1, 512},
+        Activation{1.0e12, 1, 512}}) // rates the meters cannot count in
     EXPECT_FALSE(plugin->activate(plugin, a.rate, a.minFrames, a.maxFrames))
         << a.rate << " " << a.minFrames << " " << a.maxFrames;
 

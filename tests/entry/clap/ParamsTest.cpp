@@ -67,6 +67,16 @@ TEST_F(ClapParamsTest, ListsTheTwentySixParametersContinuousOnesNormalised) {
   EXPECT_FALSE(params->get_value(Plugin(), 0, nullptr));
 }
 
+// "on" takes a side out of the chain, so the hosts' lists call the two switches bypasses.
+TEST_F(ClapParamsTest, TheSideSwitchesAreNamedAsBypasses) {
+  for (auto [id, name] :
+       {std::pair{kSideBypassL, "Left/Mid Bypass"}, std::pair{kSideBypassR, "Right/Side Bypass"}}) {
+    clap_param_info_t info{};
+    ASSERT_TRUE(params->get_info(Plugin(), static_cast<uint32_t>(id), &info));
+    EXPECT_STREQ(info.name, name);
+  }
+}
+
 TEST_F(ClapParamsTest, ShowsDisplayTextAndLabel) {
   struct Case {
     clap_id id;

@@ -107,6 +107,26 @@ TEST(ClapProcess, MatchesTheEngineRunDirectly) {
   }
 }
 
+// Every render activates and deactivates: after a loud, clipping stretch, at the same rate or
+// at a new one, the output equals that of a fresh instance.
+TEST(ClapProcess, ReactivationStartsFromAFreshState) {
+  AudioData loud = TestSignal(2, 4000, 21);
+  for (auto& channel : loud.channels)
+    for (double& x : channel)
+      x *= 4.0;
+  for (double rate : {48000.0, 44100.0}) {
+    SCOPED_TRACE(rate);
+    const AudioData input = TestSignal(2, 3000, 11, rate);
+    auto used = OpenModule(), fresh = OpenModule();
+    ASSERT_TRUE(used && fresh);
+    Dial(*used, kCompressing);
+    Dial(*fresh, kCompressing);
+    Render(*used, loud, nullptr, 512, true);
+    EXPECT_EQ(Render(*used, input, nullptr, 512, true).channels,
+              Render(*fresh, input, nullptr, 512, true).channels);
+  }
+}
+
 TEST(ClapProcess, ThirtyTwoAndSixtyFourBitBuffersAgree) {
   const AudioData input = TestSignal(2, 2500, 3);
   const AudioData sidechain = TestSignal(2, 2500, 5);

@@ -35,14 +35,25 @@ struct FailingInput {
   }
 };
 
+// Takes at most `take` bytes per call, answers `failAnswer` from call `failAt` on (counting
+// from 1), and keeps what it took.
 struct ShortWriter {
-  int64_t answer; // what write reports, given the size offered
+  explicit ShortWriter(int64_t take, int failAt = INT32_MAX, int64_t failAnswer = -1)
+      : take(take), failAt(failAt), failAnswer(failAnswer) {}
+  int64_t take;
+  int failAt;
+  int64_t failAnswer;
   int writes = 0;
+  std::vector<uint8_t> bytes;
   clap_ostream_t stream{this, &Write};
-  static int64_t CLAP_ABI Write(const clap_ostream_t* s, const void*, uint64_t size) {
+  static int64_t CLAP_ABI Write(const clap_ostream_t* s, const void* buffer, uint64_t size) {
     auto& self = *static_cast<ShortWriter*>(s->ctx);
-    ++self.writes;
-    return self.answer < 0 ? self.answer : static_cast<int64_t>(size) - self.answer;
+    if (++self.writes >= self.failAt)
+      return self.failAnswer;
+    const auto count = static_cast<size_t>(std::min<uint64_t>(size, static_cast<uint64_t>(self.take)));
+    const auto* from = static_cast<const uint8_t*>(buffer);
+    self.bytes.insert(self.bytes.end(), from, from + count);
+    return static_cast<int64_t>(count);
   }
 };
 
@@ -169,13 +180,35 @@ TEST_F(ClapStateTest, GarbageLeavesEveryValueFiniteAndInRange) {
   EXPECT_FALSE(instance->State()->load(instance->plugin, &noRead));
 }
 
-TEST_F(ClapStateTest, SaveFailsUnlessEveryByteIsTakenAtOnce) {
-  for (int64_t answer : {int64_t{1}, int64_t{208}, int64_t{-1}}) {
-    ShortWriter writer{answer};
-    EXPECT_FALSE(instance->State()->save(instance->plugin, &writer.stream)) << answer;
-    EXPECT_EQ(writer.writes, 1) << answer;
+TEST_F(ClapStateTest, SaveOffersTheRestUntilEveryByteIsTaken) {
+  Dial(*instance);
+  const std::vector<uint8_t> whole = Save(*instance); // a stream that takes all: one call
+  ShortWriter sevens{7};
+  ASSERT_TRUE(instance->State()->save(instance->plugin, &sevens.stream));
+  EXPECT_EQ(sevens.writes, 30); // 208 bytes, 7 at a time
+  EXPECT_EQ(sevens.bytes, whole);
+  ClapInstance second(factory);
+  ASSERT_TRUE(Load(second, sevens.bytes, 1));
+  EXPECT_EQ(second.Values(), instance->Values());
+
+  // Broken off midway, by an error or by a call that takes nothing: failed, nothing retried.
+  for (int64_t answer : {int64_t{-1}, int64_t{0}, int64_t{300}}) {
+    ShortWriter failing{7, 5, answer};
+    EXPECT_FALSE(instance->State()->save(instance->plugin, &failing.stream)) << answer;
+    EXPECT_EQ(failing.writes, 5) << answer;
   }
   EXPECT_FALSE(instance->State()->save(instance->plugin, nullptr));
+}
+
+TEST_F(ClapStateTest, AStreamEndingEarlyAppliesWhatItHadAndAsksTheHostToRescan) {
+  Dial(*instance);
+  const std::vector<uint8_t> full = Save(*instance);
+  ClapInstance target(factory);
+  const int rescans = target.host.ParamRescans();
+  EXPECT_FALSE(Load(target, std::vector<uint8_t>(full.begin(), full.begin() + 100), 1));
+  EXPECT_EQ(target.Value(kPressureL), instance->Value(kPressureL)); // value 0 arrived
+  EXPECT_NE(target.Value(kOutput), instance->Value(kOutput));       // value 24 did not
+  EXPECT_EQ(target.host.ParamRescans(), rescans + 1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <thread>
 
 #include "EditorFixture.h"
 // After gtest: Xlib's macros would meet gtest's names.
@@ -12,6 +13,7 @@ using namespace std::chrono_literals;
 using plughost::EditorSession;
 
 constexpr size_t kOutputParam = 24; // the Output knob, 455, 412, 545, 502 in the editor
+constexpr size_t kBypassParam = 22; // its lamp lies in 734, 2, 760, 28
 
 class EditorInHostTest : public XServerTest, public testing::WithParamInterface<HostCase> {
 protected:
@@ -110,6 +112,22 @@ TEST_P(EditorInHostTest, HostAutomationAndRecallMoveTheKnobOnScreen) {
   ASSERT_TRUE(mSession->Plugin().LoadState(saved));
   EXPECT_TRUE(mSession->RunUntil([&] { return Capture().Box(455, 412, 545, 502) == before; }, 2s))
       << "recall did not bring the knob back";
+}
+
+// A VST3 host gives no main-thread call while the editor is closed: what changed meanwhile shows
+// the moment the editor opens all the same.
+TEST_P(EditorInHostTest, LampsAreCurrentTheMomentTheEditorOpens) {
+  const auto lit = [](uint32_t p) { return Red(p) > 200 && Green(p) < 100 && Blue(p) < 100; };
+  Open();
+  EXPECT_FALSE(Capture().AnyIn(734, 2, 760, 28, lit));
+  mSession->CloseEditor();
+
+  mSession->Automate(kBypassParam, 1.0);
+  const long blocks = mSession->BlocksProcessed();
+  while (mSession->BlocksProcessed() < blocks + 20)
+    std::this_thread::sleep_for(5ms); // the host's main loop stands still meanwhile
+  Open();
+  EXPECT_TRUE(Capture().AnyIn(734, 2, 760, 28, lit));
 }
 
 TEST_P(EditorInHostTest, ClosesAndReopensLeavingTheHostsLoopAsItWas) {

@@ -4,6 +4,7 @@
 #include "vst3/IInfoListener.h"
 #include "vst3/IMidiMapping.h"
 #include "vst3/IUnitInfo.h"
+#include "vst3/UString.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -85,7 +86,7 @@ TEST(Vst3Instance, RefusesCallsInTheWrongState) {
   EXPECT_EQ(instance.component->setActive(true), kResultFalse);
   EXPECT_EQ(instance.component->initialize(&context), kResultOk);
   EXPECT_EQ(instance.controller->initialize(&context), kResultFalse);
-  EXPECT_EQ(instance.component->setActive(false), kResultFalse);
+  EXPECT_EQ(instance.component->setActive(false), kResultOk); // a repeat of the state it is in
   EXPECT_EQ(instance.processor->setProcessing(true), kResultFalse);
   EXPECT_EQ(instance.processor->canProcessSampleSize(kSample32), kResultTrue);
   EXPECT_EQ(instance.processor->canProcessSampleSize(kSample64), kResultTrue);
@@ -94,10 +95,10 @@ TEST(Vst3Instance, RefusesCallsInTheWrongState) {
   EXPECT_EQ(instance.processor->setupProcessing(wide), kResultFalse);
   EXPECT_EQ(instance.processor->setupProcessing(setup), kResultOk);
   EXPECT_EQ(instance.component->setActive(true), kResultOk);
-  EXPECT_EQ(instance.component->setActive(true), kResultFalse);
+  EXPECT_EQ(instance.component->setActive(true), kResultOk);
   EXPECT_EQ(instance.processor->setupProcessing(setup), kResultFalse);
   EXPECT_EQ(Offer(instance, {SpeakerArr::kMono, SpeakerArr::kEmpty, SpeakerArr::kMono}), kResultFalse);
-  EXPECT_EQ(instance.processor->setProcessing(false), kResultFalse);
+  EXPECT_EQ(instance.processor->setProcessing(false), kResultOk);
   EXPECT_EQ(instance.processor->setProcessing(true), kResultOk);
   EXPECT_EQ(instance.processor->getLatencySamples(), 0u);
   EXPECT_EQ(instance.processor->getTailSamples(), 0u);
@@ -185,5 +186,30 @@ TEST(Vst3Instance, AcceptsExactlyTheChannelConfigurations) {
   SpeakerArrangement one = SpeakerArr::kStereo;
   EXPECT_EQ(instance.processor->setBusArrangements(&one, 1, &one, 1), kResultFalse); // bus count
   EXPECT_EQ(instance.processor->setBusArrangements(nullptr, 2, &one, 1), kInvalidArgument);
+  instance.component->terminate();
+}
+
+TEST(Vst3Instance, TheSideSwitchesAreNamedAsBypasses) {
+  plughost::Vst3HostApplication context;
+  Instance instance = Create(&context);
+  // Identifiers 19 and 20: the left/mid and right/side switches.
+  for (auto [id, name] : {std::pair{19, "Left/Mid Bypass"}, std::pair{20, "Right/Side Bypass"}}) {
+    ParameterInfo info{};
+    ASSERT_EQ(instance.controller->getParameterInfo(id, info), kResultOk);
+    EXPECT_EQ(info.id, static_cast<ParamID>(id));
+    EXPECT_EQ(Utf16ToUtf8(info.title), name);
+  }
+  instance.component->terminate();
+}
+
+TEST(Vst3Instance, RefusesSampleRatesTheMetersCannotCountIn) {
+  plughost::Vst3HostApplication context;
+  Instance instance = Create(&context);
+  for (double rate : {999.0, 1.0e7 + 1.0, 1.0e12}) {
+    ProcessSetup setup{kRealtime, kSample32, 256, rate};
+    EXPECT_EQ(instance.processor->setupProcessing(setup), kInvalidArgument) << rate;
+  }
+  ProcessSetup sane{kRealtime, kSample32, 256, 1.0e6};
+  EXPECT_EQ(instance.processor->setupProcessing(sane), kResultOk);
   instance.component->terminate();
 }

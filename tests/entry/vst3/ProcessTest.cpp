@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "Vst3Fixture.h"
 #include "engine/Brindlewick.h"
@@ -209,20 +210,23 @@ TEST_F(Vst3Process, TheSidechainCountsOnlyOnceTheHostSwitchesItOn) {
   EXPECT_LT(runWith(true), 0.8 * runWith(false));
 }
 
-TEST_F(Vst3Process, ControllerSideSettingsDoNotReachTheEngine) {
+TEST_F(Vst3Process, ControllerSideSettingsAreStoredWithoutTheChangeHook) {
   instance.Start(kSample64, 512, kRate);
-  // The engine's Bypass set on the controller alone: shown, but the audio is still processed
-  // and the state still holds it off.
+  // The engine's Bypass set on the controller alone: stored, so the state saves it, but the
+  // change hook does not run, so the engine still processes.
   EXPECT_EQ(instance.controller->setParamNormalized(kBypass, 1.0), kResultOk);
+  EXPECT_EQ(instance.controller->setParamNormalized(::kOutput, 0.25), kResultOk);
   EXPECT_EQ(instance.controller->getParamNormalized(kBypass), 1.0);
+  std::vector<uint8_t> state = instance.State();
+  double bypass = -1.0, output = 0.0;
+  std::memcpy(&bypass, state.data() + 8 * kBypass, 8);
+  std::memcpy(&output, state.data() + 8 * ::kOutput, 8);
+  EXPECT_EQ(bypass, 1.0);
+  EXPECT_EQ(output, -6.0);
   Vst3ParameterChanges changes;
   AddAll(changes, Squeeze());
   auto out = Render<double>(instance, Signal(), 512, &changes);
   EXPECT_NE(out, Signal());
-  std::vector<uint8_t> state = instance.State();
-  double stored = -1.0;
-  std::memcpy(&stored, state.data() + 8 * kBypass, 8);
-  EXPECT_EQ(stored, 0.0);
 }
 
 TEST_F(Vst3Process, RunsAtTheRatesHostsUse) {
@@ -238,5 +242,61 @@ TEST_F(Vst3Process, RunsAtTheRatesHostsUse) {
         ASSERT_TRUE(std::isfinite(x)) << rate;
     EXPECT_LT(Peak(out[0]), Peak(signal[0])) << rate;
     at.component->terminate();
+  }
+}
+
+// Each call that starts a new stream leaves nothing of the last one behind: after a loud,
+// clipping stretch the output equals that of a fresh instance.
+TEST_F(Vst3Process, ANewStreamStartsFromAFreshState) {
+  std::vector<std::vector<double>> loud = Signal();
+  for (auto& channel : loud)
+    for (double& x : channel)
+      x *= 4.0;
+  struct Restart {
+    const char* what;
+    double rate;
+    std::function<void(Instance&)> run;
+  };
+  auto dirty = [&](Instance& i) { Render<double>(i, loud, 512); };
+  const Restart restarts[] = {
+      {"processing off and on", kRate,
+       [&](Instance& i) {
+         ASSERT_EQ(i.processor->setProcessing(false), kResultOk);
+         ASSERT_EQ(i.processor->setProcessing(true), kResultOk);
+       }},
+      {"deactivate and activate", kRate,
+       [&](Instance& i) {
+         ASSERT_EQ(i.processor->setProcessing(false), kResultOk);
+         dirty(i); // processing off resets too: only the activation can clear this
+         ASSERT_EQ(i.component->setActive(false), kResultOk);
+         ASSERT_EQ(i.component->setActive(true), kResultOk);
+       }},
+      {"set up at a new rate", 44100.0,
+       [&](Instance& i) {
+         ASSERT_EQ(i.component->setActive(false), kResultOk);
+         ProcessSetup setup{kRealtime, kSample64, 512, 44100.0};
+         ASSERT_EQ(i.processor->setupProcessing(setup), kResultOk);
+         ASSERT_EQ(i.component->setActive(true), kResultOk);
+       }},
+  };
+  for (const Restart& restart : restarts) {
+    SCOPED_TRACE(restart.what);
+    Instance used = Create(&context);
+    used.Start(kSample64, 512, kRate);
+    Vst3ParameterChanges changes;
+    AddAll(changes, Squeeze());
+    Render<double>(used, loud, 512, &changes);
+    restart.run(used);
+    const std::vector<std::vector<double>> signal = {TestSignal(kFrames, 0, restart.rate),
+                                                     TestSignal(kFrames, 1, restart.rate)};
+    const auto again = Render<double>(used, signal, 512);
+
+    Instance fresh = Create(&context);
+    fresh.Start(kSample64, 512, restart.rate);
+    Vst3ParameterChanges same;
+    AddAll(same, Squeeze());
+    EXPECT_EQ(again, Render<double>(fresh, signal, 512, &same));
+    used.component->terminate();
+    fresh.component->terminate();
   }
 }

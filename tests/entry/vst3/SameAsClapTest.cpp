@@ -2,9 +2,6 @@
 // them, must come out as the same samples.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -12,6 +9,7 @@
 #include "PluginLoader.h"
 #include "Render.h"
 #include "support/Signals.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -35,8 +33,9 @@ const Settings kSettings[] = {
     {"external sidechain", {{13, "on"}, {0, "50"}, {6, "50"}}, true},
 };
 
-std::string TempWav(const plughost::AudioData& audio, const char* stem) {
-  std::string path = std::string("/tmp/") + stem + "-" + std::to_string(getpid()) + ".wav";
+std::string TempWav(const testing_support::TempFolder& folder, const plughost::AudioData& audio,
+                    const char* stem) {
+  std::string path = folder.File(std::string(stem) + ".wav");
   std::string error;
   EXPECT_TRUE(plughost::WriteAudioFile(path, audio, plughost::SampleFormat::Float32, error)) << error;
   return path;
@@ -78,12 +77,11 @@ plughost::AudioData RenderThrough(const std::string& path, const Settings& setti
 TEST(SameAsClap, OneWavThroughBothModulesGivesTheSameSamples) {
   plughost::AudioData input, sidechain;
   std::string error;
-  const std::string inputPath = TempWav(Stereo(5, 180.0), "brindlewick-in");
-  const std::string sidechainPath = TempWav(Stereo(77, 55.0), "brindlewick-sc");
+  const testing_support::TempFolder folder;
+  const std::string inputPath = TempWav(folder, Stereo(5, 180.0), "in");
+  const std::string sidechainPath = TempWav(folder, Stereo(77, 55.0), "sidechain");
   ASSERT_TRUE(plughost::ReadAudioFile(inputPath, input, error)) << error;
   ASSERT_TRUE(plughost::ReadAudioFile(sidechainPath, sidechain, error)) << error;
-  unlink(inputPath.c_str());
-  unlink(sidechainPath.c_str());
 
   for (const Settings& settings : kSettings) {
     for (bool wide : {false, true}) {

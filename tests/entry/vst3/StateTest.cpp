@@ -93,6 +93,18 @@ TEST_F(Vst3State, SavesTheChunkThenTheHostBypassFlag) {
   EXPECT_EQ(instance.component->getState(nullptr), kInvalidArgument);
 }
 
+TEST_F(Vst3State, SaveFailsWhenTheHostStreamTakesLessThanAll) {
+  for (size_t capacity : {size_t{0}, size_t{100}, size_t{208}, size_t{211}}) {
+    Vst3MemoryStream full;
+    full.SetCapacity(capacity);
+    EXPECT_EQ(instance.component->getState(&full), kResultFalse) << capacity;
+  }
+  Vst3MemoryStream exact;
+  exact.SetCapacity(212);
+  EXPECT_EQ(instance.component->getState(&exact), kResultOk);
+  EXPECT_EQ(exact.Bytes(), defaults);
+}
+
 TEST_F(Vst3State, RecallAppliesValuesAndShowsTheFlagWithoutBypassingAudio) {
   std::vector<uint8_t> saved = Saved(1);
   Vst3MemoryStream stream(saved);
@@ -119,12 +131,20 @@ TEST_F(Vst3State, RecallOfTheChunkAloneDependsOnTheStreamsLastAnswer) {
   chunk.resize(208);
   instance.controller->setParamNormalized(kHostBypassId, 1.0);
 
-  Vst3MemoryStream failing(chunk);
-  failing.SetFailReadsAtEnd(true);
-  EXPECT_EQ(instance.Recall(failing), kResultFalse);
-  EXPECT_EQ(ValueAt(instance.State(), kPressureL), 40.0);                 // applied
-  EXPECT_EQ(instance.controller->getParamNormalized(kPressureL), 0.0);    // controller not refreshed
-  EXPECT_EQ(instance.controller->getParamNormalized(kHostBypassId), 1.0); // nor its bypass
+  // A failing flag read, or a failing seek to it: the recall fails, the values applied stay and
+  // the controller shows them; the bypass it shows is not touched, as no flag was read.
+  for (bool failSeek : {false, true}) {
+    Vst3MemoryStream s(defaults);
+    ASSERT_EQ(instance.Recall(s), kResultOk);
+    instance.controller->setParamNormalized(kHostBypassId, 1.0);
+    Vst3MemoryStream failing(chunk);
+    failing.SetFailReadsAtEnd(!failSeek);
+    failing.SetFailSeeks(failSeek);
+    EXPECT_EQ(instance.Recall(failing), kResultFalse) << failSeek;
+    EXPECT_EQ(ValueAt(instance.State(), kPressureL), 40.0) << failSeek;
+    EXPECT_EQ(instance.controller->getParamNormalized(kPressureL), 0.4) << failSeek;
+    EXPECT_EQ(instance.controller->getParamNormalized(kHostBypassId), 1.0) << failSeek;
+  }
 
   Vst3MemoryStream ending(chunk);
   EXPECT_EQ(instance.Recall(ending), kResultOk);
@@ -169,7 +189,7 @@ TEST_F(Vst3State, ShortLongAndBrokenStreams) {
   Vst3MemoryStream empty;
   EXPECT_EQ(instance.Recall(empty), kResultFalse);
   EXPECT_EQ(instance.component->setState(nullptr), kInvalidArgument);
-  EXPECT_EQ(instance.controller->setComponentState(nullptr), kInvalidArgument);
+  EXPECT_EQ(instance.controller->setComponentState(nullptr), kResultOk);
 }
 
 TEST_F(Vst3State, GarbageRecallsAsValuesWithinTheirRanges) {
@@ -207,28 +227,29 @@ TEST_F(Vst3State, GarbageRecallsAsValuesWithinTheirRanges) {
   EXPECT_EQ(instance.State(), now);
 }
 
-TEST_F(Vst3State, ComponentStateTellsTheControllerOnly) {
+// setState refreshes the controller already; the controller's own state calls do nothing and
+// report success, whatever they are handed, so they never show values the engine does not run.
+TEST_F(Vst3State, TheControllersStateCallsDoNothing) {
   std::vector<uint8_t> saved = Saved(1);
-  Vst3MemoryStream stream(saved);
-  EXPECT_EQ(instance.controller->setComponentState(&stream), kResultOk);
-  EXPECT_EQ(instance.controller->getParamNormalized(kPressureL), 0.4);
-  EXPECT_EQ(instance.controller->getParamNormalized(kMidSide), 1.0);
-  EXPECT_EQ(instance.controller->getParamNormalized(kHostBypassId), 1.0);
-  EXPECT_EQ(instance.State(), defaults); // the processor keeps its values
+  const std::vector<uint8_t> tooShort(saved.begin(), saved.begin() + 50);
+  for (const std::vector<uint8_t>& bytes : {saved, tooShort}) {
+    Vst3MemoryStream stream(bytes);
+    EXPECT_EQ(instance.controller->setComponentState(&stream), kResultOk);
+    EXPECT_EQ(stream.Reads(), 0);
+    EXPECT_EQ(instance.controller->getParamNormalized(kPressureL), 0.0);
+    EXPECT_EQ(instance.controller->getParamNormalized(kHostBypassId), 0.0);
+    EXPECT_EQ(instance.State(), defaults);
+  }
 
-  // Hosts send the bytes of a recall to both: the two calls together are as one.
+  // Hosts send the bytes of a recall to both: the two calls together are the recall.
   Vst3MemoryStream first(saved), second(saved);
   ASSERT_EQ(instance.Recall(first), kResultOk);
   ASSERT_EQ(instance.controller->setComponentState(&second), kResultOk);
   EXPECT_EQ(instance.State(), Saved(0));
   EXPECT_EQ(instance.controller->getParamNormalized(kSidechainHP),
             instance.controller->plainParamToNormalized(kSidechainHP, 200.0));
+  EXPECT_EQ(instance.controller->getParamNormalized(kHostBypassId), 1.0);
 
-  std::vector<uint8_t> tooShort(saved.begin(), saved.begin() + 50);
-  Vst3MemoryStream partial(tooShort);
-  EXPECT_EQ(instance.controller->setComponentState(&partial), kResultFalse);
-
-  // The controller's own state is empty both ways.
   Vst3MemoryStream own;
   EXPECT_EQ(instance.controller->getControllerState(&own), kResultOk);
   EXPECT_TRUE(own.Bytes().empty());

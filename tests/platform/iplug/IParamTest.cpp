@@ -68,9 +68,10 @@ TEST(IParam, DisplayTexts) {
     const IParam& p;
     double v;
     const char* text;
-  } cases[] = {{whole, 25, "25"},    {whole, 0, "0"},       {whole, 24.5, "25"},    {tenths, 3, "3.0"},
-               {tenths, 12, "12.0"}, {tenths, -0.0, "0.0"}, {tenths, -0.04, "0.0"}, {tenths, -11.96, "-12.0"},
-               {onOff, 0, "off"},    {onOff, 1, "on"}};
+  } cases[] = {{whole, 25, "25"},     {whole, 0, "0"},         {whole, 24.5, "25"},
+               {whole, -0.4, "0"},    {tenths, 3, "3.0"},      {tenths, 12, "12.0"},
+               {tenths, -0.0, "0.0"}, {tenths, -0.04, "-0.0"}, {tenths, -11.96, "-12.0"},
+               {onOff, 0, "off"},     {onOff, 1, "on"}};
   for (const auto& c : cases)
     EXPECT_EQ(c.p.GetDisplayText(c.v), c.text) << c.v;
 }

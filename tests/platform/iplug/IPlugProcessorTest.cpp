@@ -50,6 +50,7 @@ TEST(IPlugProcessor, NullEntriesAreUnconnectedAndEmptyBlocksStillReachTheHook) {
   p.ProcessBuffers(inputs, 4, outputs, 2, 8);
   EXPECT_EQ(p.connected, (std::vector<bool>{true, false, true, true}));
   EXPECT_EQ(out[3], 0.5);
-  p.ProcessBuffers(static_cast<const double* const*>(nullptr), 0, static_cast<double* const*>(nullptr), 0, -5);
+  p.ProcessBuffers(static_cast<const double* const*>(nullptr), 0, static_cast<double* const*>(nullptr), 0,
+                   -5);
   EXPECT_EQ(p.calls.back(), 0);
 }

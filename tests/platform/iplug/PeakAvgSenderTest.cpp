@@ -85,3 +85,35 @@ TEST(PeakAvgSender, FullQueueDropsNewMessagesAndResetKeepsQueued) {
   ASSERT_EQ(editor.messages.size(), 64u);
   EXPECT_FLOAT_EQ(editor.messages.back().vals[0].peak, 0.64f); // windows 65..70 were dropped
 }
+
+// One bad sample must not leave the meter at NaN until the next reset: its window counts as
+// silent, and the window after it shows the real level again.
+TEST(PeakAvgSender, ANonFiniteWindowIsSkippedAndTheNextShowsRealLevels) {
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300}) {
+    Sender sender;
+    CollectingDelegate editor;
+    Feed(sender, 0.5, 240 * 4);
+    std::vector<double> left(240, 0.5), right(240, -0.5);
+    left[100] = bad;
+    const double* channels[2] = {left.data(), right.data()};
+    sender.ProcessBlock(channels, 240, 16);
+    Feed(sender, 0.5, 240);
+    sender.TransmitData(editor);
+    ASSERT_EQ(editor.messages.size(), 6u) << bad;
+    for (const Message& m : editor.messages)
+      for (const iplug::PeakAvg& v : m.vals)
+        ASSERT_TRUE(std::isfinite(v.peak) && std::isfinite(v.avg)) << bad;
+    EXPECT_FLOAT_EQ(editor.messages.back().vals[0].peak, 0.5f) << bad;
+    EXPECT_GT(editor.messages.back().vals[0].avg, 0.4f) << bad;
+    EXPECT_FLOAT_EQ(editor.messages.back().vals[1].avg, editor.messages[3].vals[1].avg) << bad;
+  }
+}
+
+TEST(PeakAvgSender, RatesBeyondWhatItCanCountAreHeldToTheLargest) {
+  Sender sender;
+  sender.Reset(1.0e12);
+  EXPECT_EQ(sender.HoldSamples(), 5000000); // 500 ms at 10 MHz
+  EXPECT_EQ(sender.WindowSamples(), 50000);
+  sender.Reset(std::nan(""));
+  EXPECT_EQ(sender.WindowSamples(), 240);
+}

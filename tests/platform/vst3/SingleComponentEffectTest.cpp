@@ -135,7 +135,9 @@ TEST_F(SingleComponentEffectTest, ReleasingTheLastReferenceThroughAnyInterfaceDe
   effect = nullptr;
 }
 
-TEST_F(SingleComponentEffectTest, LifecycleRefusesCallsInTheWrongState) {
+// Wrong states are refused; a call that repeats the state the effect is in answers kResultOk,
+// as hosts tear down with such calls, and reaches no hook.
+TEST_F(SingleComponentEffectTest, LifecycleRefusesWrongStatesAndAcceptsRepeats) {
   ProcessSetup setup = MakeSetup();
   struct Step {
     const char* what;
@@ -146,17 +148,19 @@ TEST_F(SingleComponentEffectTest, LifecycleRefusesCallsInTheWrongState) {
       {[&] { return component()->setActive(true); }, {"activate before initialize", kResultFalse, {}}},
       {[&] { return component()->initialize(nullptr); }, {"initialize", kResultOk, {"initialize"}}},
       {[&] { return controller()->initialize(nullptr); }, {"second initialize", kResultFalse, {}}},
-      {[&] { return component()->setActive(false); }, {"deactivate before activation", kResultFalse, {}}},
+      {[&] { return component()->setActive(false); }, {"deactivate while inactive", kResultOk, {}}},
       {[&] { return processor()->setProcessing(true); }, {"processing while inactive", kResultFalse, {}}},
       {[&] { return processor()->setupProcessing(setup); }, {"setup", kResultOk, {"setup"}}},
       {[&] { return component()->setActive(true); }, {"activate", kResultOk, {"active on"}}},
-      {[&] { return component()->setActive(true); }, {"activate twice", kResultFalse, {}}},
+      {[&] { return component()->setActive(true); }, {"activate twice", kResultOk, {}}},
       {[&] { return processor()->setupProcessing(setup); }, {"setup while active", kResultFalse, {}}},
-      {[&] { return processor()->setProcessing(false); }, {"stop before start", kResultFalse, {}}},
+      {[&] { return processor()->setProcessing(false); }, {"stop before start", kResultOk, {}}},
       {[&] { return processor()->setProcessing(true); }, {"start", kResultOk, {"processing on"}}},
-      {[&] { return processor()->setProcessing(true); }, {"start twice", kResultFalse, {}}},
+      {[&] { return processor()->setProcessing(true); }, {"start twice", kResultOk, {}}},
       {[&] { return component()->setActive(false); },
        {"deactivate while processing", kResultOk, {"processing off", "active off"}}},
+      {[&] { return processor()->setProcessing(false); }, {"stop while inactive", kResultOk, {}}},
+      {[&] { return component()->setActive(false); }, {"deactivate twice", kResultOk, {}}},
       {[&] { return component()->setActive(true); }, {"reactivate", kResultOk, {"active on"}}},
       {[&] { return processor()->setProcessing(true); }, {"restart", kResultOk, {"processing on"}}},
       {[&] { return component()->terminate(); },

@@ -13,6 +13,8 @@
 #include "Render.h"
 #include "RunCommand.h"
 #include "TestSignal.h"
+#include "ToolMain.h"
+#include "support/TempFolder.h"
 
 namespace plughost {
 namespace {
@@ -30,9 +32,14 @@ AudioData Signal(int channels, size_t frames, double scale, double rate = 48000.
   return data;
 }
 
-std::string TempPath(const std::string& name) {
-  return (std::filesystem::path(::testing::TempDir()) / ("plughost_" + name)).string();
-}
+// Files of each test go to a folder of its own, removed at the end of the test.
+class TempFiles {
+public:
+  std::string operator()(const std::string& name) const { return mFolder.File(name); }
+
+private:
+  testing_support::TempFolder mFolder;
+};
 
 class GainFixture : public ::testing::Test {
 protected:
@@ -201,29 +208,80 @@ TEST(ParseCommandLine, ReadsBothCommandsAndRefusesMalformedOnes) {
   ASSERT_TRUE(ParseCommandLine({"info", "p.clap"}, command, error));
   EXPECT_EQ(command.kind, Command::Kind::Info);
 
-  const std::vector<std::vector<std::string>> bad = {
-      {},
-      {"info"},
-      {"info", "a", "b"},
-      {"process", "p.clap", "in.wav"},
-      {"render", "p.clap"},
-      {"info", "p.clap", "--block"},
-      {"info", "p.clap", "--block", "0"},
-      {"info", "p.clap", "--block", "12x"},
-      {"info", "p.clap", "--rate", "-1"},
-      {"info", "p.clap", "--param", "=3"},
-      {"info", "p.clap", "--param", "Speed"},
-      {"info", "p.clap", "--format", "mp3"},
-      {"info", "p.clap", "--colour", "red"},
-  };
-  for (const auto& args : bad) {
-    error.clear();
-    EXPECT_FALSE(ParseCommandLine(args, command, error)) << ::testing::PrintToString(args);
-    EXPECT_FALSE(error.empty());
+  for (const std::vector<std::string>& help :
+       {std::vector<std::string>{"help"}, {"--help"}, {"info", "p.clap", "-h"}, {"process", "--help"}}) {
+    ASSERT_TRUE(ParseCommandLine(help, command, error)) << error;
+    EXPECT_EQ(command.kind, Command::Kind::Help) << ::testing::PrintToString(help);
   }
+
+  // Options the command does not use are stated once each, and the command still runs.
+  ASSERT_TRUE(ParseCommandLine(
+      {"info", "p.clap", "--seconds", "3", "--double", "--block", "8", "--block", "9"}, command, error));
+  EXPECT_EQ(command.warnings, (std::vector<std::string>{"--seconds has no effect on info; ignored",
+                                                        "--double has no effect on info; ignored",
+                                                        "--block has no effect on info; ignored"}));
+  ASSERT_TRUE(ParseCommandLine({"signal", "t.wav", "--sidechain", "sc.wav"}, command, error));
+  EXPECT_EQ(command.warnings, std::vector<std::string>{"--sidechain has no effect on signal; ignored"});
+  EXPECT_FALSE(command.outputFormat.has_value());
+}
+
+// Every wrong command line ends with status 2 and says what is wrong; the usage is one
+// command away. Failures of the command itself end with status 1.
+TEST(RunTool, BadCommandLinesSayWhatIsWrong) {
+  const TempFiles TempPath;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{}, 2, "plughost: no command given\n(plughost help shows the usage)\n"},
+      {{"info"}, 2, "info takes a plug-in path; got 0 names"},
+      {{"info", "a", "b"}, 2, "info takes a plug-in path; got 2 names"},
+      {{"process", "p.clap", "in.wav"}, 2, "process takes a plug-in path, IN and OUT; got 2 names"},
+      {{"render", "p.clap"}, 2, "unknown command render"},
+      {{"info", "p.clap", "--bogus"}, 2, "unknown option --bogus\n"},
+      {{"info", "p.clap", "--bogus", "1"}, 2, "unknown option --bogus\n"},
+      {{"info", "p.clap", "-x"}, 2, "unknown option -x\n"},
+      {{"info", "p.clap", "--block"}, 2, "option --block needs a value"},
+      {{"process", "p", "i.wav", "o.wav", "--block", "--double"}, 2, "option --block needs a value"},
+      {{"info", "p.clap", "--param"}, 2, "option --param needs a value"},
+      {{"info", "p.clap", "--block", "0"},
+       2,
+       "--block takes a whole number of frames from 1 to 65536, not \"0\""},
+      {{"info", "p.clap", "--block", "65537"}, 2, "not \"65537\""},
+      {{"info", "p.clap", "--block", "12x"}, 2, "not \"12x\""},
+      {{"info", "p.clap", "--rate", "-1"}, 2, "--rate takes a sample rate in Hz from 1000 to 768000"},
+      {{"signal", "t.wav", "--seconds", "4000"}, 2, "--seconds takes a length above 0 and up to 3600"},
+      {{"info", "p.clap", "--param", "=3"}, 2, "--param takes KEY=VALUE"},
+      {{"info", "p.clap", "--param", "Speed"}, 2, "--param takes KEY=VALUE"},
+      {{"info", "p.clap", "--format", "mp3"}, 2, "--format takes float, double, pcm16 or pcm24, not \"mp3\""},
+      {{"signal", TempPath("big.wav"), "--seconds", "3600", "--rate", "768000"},
+       1,
+       "a tone of 3600 s at 768000 Hz is longer than plughost writes"},
+      {{"signal", TempPath("tone.mp3")},
+       1,
+       "tone.mp3: unknown extension \".mp3\"; the output's type follows it"},
+      {{"signal", TempPath("tone")}, 1, "tone: no extension"},
+      {{"signal", TempPath("no/tone.wav")}, 1, "the folder " + TempPath("no") + " does not exist"},
+      {{"signal", TempPath("tone.flac"), "--format", "float"}, 1, "FLAC holds whole-number samples only"},
+      {{"signal", TempPath("tone.ogg"), "--format", "pcm16"}, 1, "leave out --format"},
+      {{"help"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunTool(c.args, out, err, false), c.status) << ::testing::PrintToString(c.args);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << ::testing::PrintToString(c.args) << "\n"
+                                                            << err.str();
+  }
+  std::ostringstream out, err;
+  ASSERT_EQ(RunTool({"--help"}, out, err, false), 0);
+  EXPECT_EQ(out.str(), UsageText());
+  EXPECT_TRUE(err.str().empty());
 }
 
 TEST(RunCommand, ProcessesAWavFileAndCarriesStateBetweenRuns) {
+  const TempFiles TempPath;
   const std::string in = TempPath("in.wav"), out = TempPath("out.wav"), state = TempPath("state.bin");
   std::string error;
   const AudioData input = Signal(1, 300, 0.5, 44100.0);
@@ -242,6 +300,15 @@ TEST(RunCommand, ProcessesAWavFileAndCarriesStateBetweenRuns) {
   command.parameters[1].key = "Invert";
   se.str("");
   ASSERT_EQ(RunCommand(command, so, se), 0) << se.str();
+  // What it did, in plain lines.
+  for (const std::string& line :
+       {"plug-in:    \"Gain Fixture\" 0.1.0 (CLAP, " + kFixture + ")\n",
+        std::string("parameters: Gain [0] = 0.25, Invert [1] = on\n"),
+        std::string("processing: 44100 Hz, blocks of 100, 64-bit, layout 1-1\n"),
+        std::string("length:     300 frames, 0.01 s\n"),
+        std::string("peak:       in -6.0 dBFS, out -18.1 dBFS\n"), "read:       " + in + "\n",
+        "wrote:      " + out + "\n", "state:      " + state + "\n"})
+    EXPECT_NE(so.str().find(line), std::string::npos) << line << "in\n" << so.str();
   AudioData output;
   ASSERT_TRUE(ReadAudioFile(out, output, error)) << error;
   ASSERT_EQ(output.channels.size(), 1u); // a mono file runs in the mono layout
@@ -259,6 +326,7 @@ TEST(RunCommand, ProcessesAWavFileAndCarriesStateBetweenRuns) {
 }
 
 TEST(RunCommand, WritesTheTestToneItDescribes) {
+  const TempFiles TempPath;
   const std::string path = TempPath("tone.wav");
   Command command;
   std::string error;
@@ -287,33 +355,119 @@ TEST(RunCommand, WritesTheTestToneItDescribes) {
 }
 
 TEST(RunCommand, ExplainsWhatItCannotDo) {
-  const std::string notModule = TempPath("text.clap");
+  const TempFiles TempPath;
+  const std::string notModule = TempPath("text.clap"), notAudio = TempPath("text.wav");
   std::ofstream(notModule) << "not a shared object";
-  const std::string in = TempPath("in3.wav");
+  std::ofstream(notAudio) << "not audio";
+  const std::string in = TempPath("in.wav"), in3 = TempPath("in3.wav"), mono = TempPath("mono.wav");
+  const std::string sc44 = TempPath("sc44.wav"), scShort = TempPath("short.wav"), out = TempPath("o.wav");
   std::string error;
-  ASSERT_TRUE(WriteAudioFile(in, Signal(3, 10, 0.1), SampleFormat::Float32, error));
+  ASSERT_TRUE(WriteAudioFile(in, Signal(2, 100, 0.1), SampleFormat::Float32, error));
+  ASSERT_TRUE(WriteAudioFile(in3, Signal(3, 10, 0.1), SampleFormat::Float32, error));
+  ASSERT_TRUE(WriteAudioFile(mono, Signal(1, 100, 0.1), SampleFormat::Float32, error));
+  ASSERT_TRUE(WriteAudioFile(sc44, Signal(2, 100, 0.1, 44100.0), SampleFormat::Float32, error));
+  ASSERT_TRUE(WriteAudioFile(scShort, Signal(2, 50, 0.1), SampleFormat::Float32, error));
   struct Case {
     std::vector<std::string> args;
-    const char* message;
+    int status;
+    std::string message; // in the error stream: the error, or the warning of a run that worked
   };
   const std::vector<Case> cases = {
-      {{"info", TempPath("missing.clap")}, "missing.clap"},
-      {{"info", TempPath("plugin.so")}, "not a plug-in module"},
-      {{"info", notModule}, "text.clap"},
-      {{"info", kFixture, "--plugin-id", "test.plughost.gain2"}, "no plug-in \"test.plughost.gain2\""},
-      {{"info", kFixture, "--param", "Volume=1"}, "no parameter named \"Volume\""},
-      {{"info", kFixture, "--param", "Invert=maybe"}, "does not take \"maybe\""},
-      {{"info", kFixture, "--load-state", TempPath("missing.bin")}, "cannot be read"},
-      {{"process", kFixture, TempPath("missing.wav"), TempPath("o.wav")}, "missing.wav"},
-      {{"process", kFixture, in, TempPath("o.wav")}, "no layout takes 3 main"},
-      {{"process", kFixture, in, TempPath("o.wav"), "--layout", "5.1"}, "no layout named \"5.1\""},
+      {{"info", TempPath("missing.clap")}, 1, "missing.clap"},
+      {{"info", TempPath("plugin.so")}, 1, "not a plug-in module"},
+      {{"info", notModule}, 1, "text.clap"},
+      {{"info", kFixture, "--plugin-id", "test.plughost.gain2"}, 1, "no plug-in \"test.plughost.gain2\""},
+      {{"info", kFixture, "--param", "Volume=1"}, 1, "no parameter named \"Volume\""},
+      {{"info", kFixture, "--param", "Invert=maybe"},
+       1,
+       "parameter Invert is on or off: give on, off, 1 or 0, not \"maybe\""},
+      {{"info", kFixture, "--param", "Invert=ON", "--param", "Invert=Off", "--param", "Invert=1"}, 0, ""},
+      {{"info", kFixture, "--param-value", "Gain=2.5"},
+       1,
+       "parameter Gain takes values from 0 to 2; 2.5 is outside"},
+      {{"info", kFixture, "--param-value", "Gain=loud"}, 1, "takes a number as --param-value, not \"loud\""},
+      {{"info", kFixture, "--param", "Gain=5"},
+       0,
+       "warning: parameter Gain: \"5\" is outside its range; set to the largest value"},
+      {{"info", kFixture, "--load-state", TempPath("missing.bin")}, 1, "missing.bin: no such file"},
+      {{"info", kFixture, "--load-state", TempPath("")}, 1, "is a folder, not a file"},
+      {{"process", kFixture, TempPath("missing.wav"), out}, 1, "missing.wav: no such file"},
+      {{"process", kFixture, notAudio, out}, 1, "text.wav: not an audio file of a type plughost reads"},
+      {{"process", kFixture, in3, out}, 1, "no layout takes 3 main"},
+      {{"process", kFixture, in, out, "--layout", "5.1"}, 1, "no layout named \"5.1\""},
+      {{"process", kFixture, in, out, "--layout", "1-1"},
+       1,
+       in + " has 2 channels; layout 1-1 takes 1 channel of"},
+      {{"process", kFixture, mono, out, "--layout", "2.2-2"},
+       0,
+       "warning: " + mono + " has 1 channel; layout 2.2-2 takes 2 channels: the rest get silence"},
+      {{"process", kFixture, in, out, "--rate", "96000"}, 1, "plughost does not resample"},
+      {{"process", kFixture, in, out, "--sidechain", sc44},
+       1,
+       "sc44.wav runs at 44100 Hz, " + in + " at 48000 Hz"},
+      {{"process", kFixture, mono, out, "--sidechain", in, "--layout", "1-1"},
+       1,
+       in + " has 2 channels; layout 1-1 takes no sidechain"},
+      {{"process", kFixture, in, out, "--sidechain", scShort},
+       0,
+       "warning: " + scShort + " is shorter than " + in + ": padded with silence"},
+      {{"process", kFixture, in, TempPath("o.mp3")}, 1, "unknown extension \".mp3\""},
+      {{"process", kFixture, in, TempPath("o.flac"), "--format", "double"}, 1, "FLAC holds whole-number"},
   };
   for (const Case& c : cases) {
-    Command command;
-    ASSERT_TRUE(ParseCommandLine(c.args, command, error)) << error;
     std::ostringstream so, se;
-    EXPECT_EQ(RunCommand(command, so, se), 1) << c.args[1];
-    EXPECT_NE(se.str().find(c.message), std::string::npos) << se.str();
+    EXPECT_EQ(RunTool(c.args, so, se, false), c.status) << ::testing::PrintToString(c.args) << "\n"
+                                                        << se.str();
+    EXPECT_NE(se.str().find(c.message), std::string::npos) << ::testing::PrintToString(c.args) << "\n"
+                                                           << se.str();
+  }
+}
+
+// Paths that cannot be written are found before the work: nothing is processed or written.
+TEST(RunCommand, ChecksWhereItWritesBeforeItWorks) {
+  const TempFiles TempPath;
+  const std::string in = TempPath("in.wav"), out = TempPath("out.wav");
+  std::string error;
+  ASSERT_TRUE(WriteAudioFile(in, Signal(2, 100, 0.1), SampleFormat::Float32, error));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"process", kFixture, in, out, "--save-state", TempPath("no/state.bin")},
+        {"process", kFixture, in, TempPath("no/out.wav")},
+        {"process", kFixture, in, TempPath("")}}) {
+    std::ostringstream so, se;
+    EXPECT_EQ(RunTool(args, so, se, false), 1) << se.str();
+    EXPECT_TRUE(so.str().empty()) << so.str();
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+// The type follows the extension, in any letter case; each file reads back as what was written.
+TEST(RunCommand, WritesTheTypeItsExtensionNames) {
+  const TempFiles TempPath;
+  const std::string in = TempPath("in.wav");
+  std::string error;
+  const AudioData input = Signal(1, 3000, 0.5);
+  ASSERT_TRUE(WriteAudioFile(in, input, SampleFormat::Float32, error));
+  const struct {
+    const char* name;
+    const char* magic;
+    double tolerance;
+  } types[] = {{"o.wav", "RIFF", 1e-7}, {"o.WAV", "RIFF", 1e-7},  {"o.aiff", "FORM", 1e-7},
+               {"o.aif", "FORM", 1e-7}, {"o.flac", "fLaC", 1e-6}, {"o.ogg", "OggS", 0.1}};
+  for (const auto& type : types) {
+    const std::string out = TempPath(type.name);
+    std::ostringstream so, se;
+    ASSERT_EQ(RunTool({"process", kFixture, in, out, "--param", "Gain=1"}, so, se, false), 0) << se.str();
+    char magic[5] = {};
+    std::ifstream(out, std::ios::binary).read(magic, 4);
+    EXPECT_STREQ(magic, type.magic) << type.name;
+    AudioData back;
+    ASSERT_TRUE(ReadAudioFile(out, back, error)) << error;
+    ASSERT_EQ(back.channels.size(), 1u) << type.name;
+    double worst = 0.0;
+    for (size_t c = 0; c < 1; ++c)
+      for (size_t i = 0; i < input.Frames() && i < back.Frames(); ++i)
+        worst = std::max(worst, std::fabs(back.channels[c][i] - input.channels[c][i]));
+    EXPECT_LE(worst, type.tolerance) << type.name;
   }
 }
 

@@ -102,12 +102,13 @@ private:
 
   void DrawTrack(IGraphics& g, int c) {
     const IRECT track = TrackRECT(c);
-    g.FillRoundRect(IColor(110, 0, 0, 0), track, 1.5f);
+    // Square corners keep the moving parts on cairo's fast path for boxes.
+    g.FillRect(IColor(110, 0, 0, 0), track);
     const IColor& fg = mStyle.GetColor(kFG);
     const float avg = Fraction(mLevels[c].avg);
     if (avg > 0.f) {
       const IRECT bar = Filled(track, avg);
-      g.FillVerticalGradient(fg.LerpTo(COLOR_WHITE, 0.18f), fg.LerpTo(COLOR_BLACK, 0.12f), bar, 1.5f);
+      g.FillVerticalGradient(fg.LerpTo(COLOR_WHITE, 0.18f), fg.LerpTo(COLOR_BLACK, 0.12f), bar, 0.f);
     }
     const float peak = Fraction(mLevels[c].peak);
     if (peak > 0.f) {
@@ -121,8 +122,8 @@ private:
       }
     }
     if (mStyle.drawFrame)
-      g.DrawRoundRect(mStyle.GetColor(kFR).WithOpacity(0.55f * mStyle.GetColor(kFR).A / 255.f), track, 1.5f,
-                      mStyle.frameThickness);
+      g.DrawRect(mStyle.GetColor(kFR).WithOpacity(0.55f * mStyle.GetColor(kFR).A / 255.f), track,
+                 mStyle.frameThickness);
     if (c < static_cast<int>(mTrackNames.size()) && !mTrackNames[c].empty())
       g.DrawText(mStyle.labelText.WithSize(std::min(mStyle.labelText.mSize, track.H())),
                  mTrackNames[c].c_str(), track);

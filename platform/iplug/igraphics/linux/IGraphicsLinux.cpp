@@ -85,10 +85,12 @@ void IGraphicsLinux::PlatformResize() {
 void IGraphicsLinux::ShowWindow(bool visible) {
   if (!mWindow)
     return;
-  if (visible)
+  if (visible) {
     mWindow->Show();
-  else
+  } else {
     mWindow->Hide();
+    ReleaseMouseCapture(); // a hidden window gets no release of a press it holds
+  }
 }
 
 int IGraphicsLinux::EventFd() const {
