@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's picture of the standalone program: its window with the File menu open,
-# under Xvfb, on a JACK server with its dummy driver. Everything started here is stopped by
-# its process id on the way out.
+# under Xvfb, on a JACK server with its dummy driver, JACK's metronome example client sounding
+# into its inputs so that the meters move. Needs ImageMagick's import. Everything started here
+# is stopped by its process id on the way out.
 #   scripts/program-screenshot.sh PROGRAM OUT.png
 set -euo pipefail
 program=$(realpath "$1")
@@ -34,7 +35,14 @@ sleep 1
 pids+=($!)
 
 window=$(xdotool search --sync --onlyvisible --name '^Brindlewick$' | head -1)
+jack_metro -n metro -b 400 -f 660 -A 0.9 -D 120 -d 80 >/dev/null 2>&1 &
+pids+=($!)
 sleep 1
+for port in 0 1; do
+  jack_disconnect "system:capture_$((port + 1))" "Brindlewick:inport $port" || true
+  jack_connect metro:400_bpm "Brindlewick:inport $port"
+done
+sleep 1.2
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --window "$window" 18 11 click 1
 sleep 0.7

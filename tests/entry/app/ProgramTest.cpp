@@ -132,7 +132,24 @@ TEST_F(Program, CompressesAToneOnItsFourInputsAndQuitsFromTheMenu) {
   ASSERT_TRUE(client.Open());
   ASSERT_TRUE(client.ConnectTo("Brindlewick"));
   const auto tones = Tones();
+  const unsigned long window = FindWindow();
   client.Play(tones);
+  // While the tone plays, the idle timer hands the levels to the editor: the input meter's bar
+  // turns green.
+  bool meterLit = false;
+  WindowShot shot;
+  WaitFor(
+      [&] {
+        if (client.Done())
+          return true;
+        if (CaptureWindow(mEnv["DISPLAY"], window, shot)) {
+          const uint32_t p = shot.At(300, shot.height - 534 + 28);
+          meterLit = ((p >> 8) & 0xFF) > 200 && (p >> 16) < 160;
+        }
+        return meterLit;
+      },
+      20000);
+  EXPECT_TRUE(meterLit) << "the input meter's bar";
   ASSERT_TRUE(WaitFor([&] { return client.Done(); }, 20000));
 
   int delay = -1;
