@@ -9,18 +9,6 @@ IColor IColor::LerpTo(const IColor& other, float t) const {
   return {mix(A, other.A), mix(R, other.R), mix(G, other.G), mix(B, other.B)};
 }
 
-IColor IColor::WithContrast(float c) const {
-  auto shift = [c](int v) { return std::clamp(static_cast<int>(std::lround(v + c * 255.f)), 0, 255); };
-  return {A, shift(R), shift(G), shift(B)};
-}
-
-IRECT IRECTList::Bounds() const {
-  IRECT all;
-  for (const IRECT& r : mRects)
-    all = all.Union(r);
-  return all;
-}
-
 // Overlapping rectangles become their union, repeatedly, so the list stays disjoint.
 void IRECTList::Add(const IRECT& r) {
   if (r.Empty())

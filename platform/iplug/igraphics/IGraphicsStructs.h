@@ -19,7 +19,6 @@ struct IColor {
 
   bool operator==(const IColor&) const = default;
   IColor WithOpacity(float alpha) const { return {static_cast<int>(std::lround(alpha * 255.f)), R, G, B}; }
-  IColor WithContrast(float c) const;
   // Mixes toward other by t (0 keeps this colour, 1 gives other), every channel including opacity.
   IColor LerpTo(const IColor& other, float t) const;
 };
@@ -75,13 +74,11 @@ struct IRECT {
   IRECT GetFromTop(float h) const { return {L, T, R, T + h}; }
   IRECT GetFromBottom(float h) const { return {L, B - h, R, B}; }
   IRECT GetFromLeft(float w) const { return {L, T, L + w, B}; }
-  IRECT GetFromRight(float w) const { return {R - w, T, R, B}; }
   IRECT GetReducedFromTop(float h) const { return {L, T + h, R, B}; }
   IRECT GetReducedFromBottom(float h) const { return {L, T, R, B - h}; }
   IRECT GetCentredInside(float w, float h) const {
     return {MW() - 0.5f * w, MH() - 0.5f * h, MW() + 0.5f * w, MH() + 0.5f * h};
   }
-  static IRECT MakeXYWH(float l, float t, float w, float h) { return {l, t, l + w, t + h}; }
 };
 
 // Rectangles that need drawing. Adding one that overlaps another merges them, so that no
@@ -92,7 +89,6 @@ public:
   int Size() const { return static_cast<int>(mRects.size()); }
   const IRECT& Get(int i) const { return mRects[i]; }
   bool Empty() const { return mRects.empty(); }
-  IRECT Bounds() const;
   void Add(const IRECT& r);
   auto begin() const { return mRects.begin(); }
   auto end() const { return mRects.end(); }
@@ -165,11 +161,6 @@ struct IText {
   IText WithFGColor(const IColor& c) const {
     IText t = *this;
     t.mFGColor = c;
-    return t;
-  }
-  IText WithAlign(EAlign a) const {
-    IText t = *this;
-    t.mAlign = a;
     return t;
   }
   IText WithVAlign(EVAlign a) const {
