@@ -15,7 +15,7 @@ PACKAGES=(
   # The standalone program. librtaudio-dev alone would pull in JACK1's development files and
   # remove jackd2, so the JACK2 ones come in the same call.
   librtaudio-dev libjack-jackd2-dev jackd2 librtmidi-dev libgtk-3-dev
-  xvfb xdotool # its tests: a real X server and synthesised input
+  xdotool # its tests' synthesised input
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
