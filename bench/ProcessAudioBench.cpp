@@ -2,47 +2,24 @@
 // unavoidable transcendental work (two sines and one exp per frame, each depending on the
 // last). Ratios against the floor are printed after the run, so figures from different
 // machines compare.
-#include <benchmark/benchmark.h>
+#include "ProcessAudioBench.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "Settings.h"
 #include "engine/Brindlewick.h"
 
 namespace {
 
-struct Setting {
-  const char* name;
-  std::vector<std::pair<int, double>> params;
-  bool sidechain;
-};
-
-const Setting kSettings[] = {
-    {"default", {}, false},
-    {"hard", {{kPressureL, 80}, {kPressureR, 80}, {kPawClawL, 80}, {kPawClawR, 80}}, false},
-    {"midside_hp", {{kMidSide, 1}, {kSidechainHP, 150}, {kPressureL, 50}, {kPressureR, 50}}, false},
-    {"ext_sidechain", {{kExtSidechain, 1}, {kPressureL, 60}, {kPressureR, 60}}, true},
-};
-
-void ProcessAudioBench(benchmark::State& state, const Setting& setting) {
-  const int frames = static_cast<int>(state.range(0));
+void ProcessAudioBench(benchmark::State& state, const BenchSetting& setting, int frames) {
   Brindlewick plugin(iplug::PluginCreationInfo{});
   plugin.AppStartStream(48000, frames);
   for (auto [index, value] : setting.params)
     plugin.AppSetParameter(index, value);
 
-  std::vector<std::vector<double>> in(4, std::vector<double>(frames)), out(2, std::vector<double>(frames));
-  uint32_t seed = 1;
-  for (auto& channel : in)
-    for (double& x : channel) {
-      seed = seed * 1664525u + 1013904223u;
-      x = 0.8 * (static_cast<double>(seed >> 8) / 8388608.0 - 1.0);
-    }
+  std::vector<std::vector<double>> in = BenchInputs(frames), out(2, std::vector<double>(frames));
   const double* inputs[4] = {in[0].data(), in[1].data(), in[2].data(), in[3].data()};
   double* outputs[2] = {out[0].data(), out[1].data()};
   const int connected = setting.sidechain ? 4 : 2;
@@ -55,8 +32,7 @@ void ProcessAudioBench(benchmark::State& state, const Setting& setting) {
   state.SetItemsProcessed(state.iterations() * frames);
 }
 
-void FloorBench(benchmark::State& state) {
-  const int frames = static_cast<int>(state.range(0));
+void FloorBench(benchmark::State& state, int frames) {
   std::vector<double> out(frames);
   double x = 0.3;
   for (auto _ : state) {
@@ -72,60 +48,45 @@ void FloorBench(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * frames);
 }
 
-double Min(const std::vector<double>& v) {
-  return *std::min_element(v.begin(), v.end());
-}
-
-// Collects the fastest repetition's time per frame of every benchmark (the least disturbed by
-// other work on the machine) and prints the ratios against the floor at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-        mNsPerFrame[run.run_name.function_name + "/" + run.run_name.args] =
-            run.GetAdjustedRealTime() / std::atoi(run.run_name.args.c_str());
-  }
-
-  void PrintRatios() const {
-    std::printf("\nProcessAudio time per frame as a ratio of the floor (fastest of the repetitions):\n");
-    for (int frames : {64, 512}) {
-      const std::string suffix = '/' + std::to_string(frames);
-      auto floor = mNsPerFrame.find("Floor" + suffix);
-      if (floor == mNsPerFrame.end())
-        continue;
-      for (const auto& [name, ns] : mNsPerFrame)
-        if (name.rfind("ProcessAudio/", 0) == 0 && name.ends_with(suffix))
-          std::printf("  %-36s %5.2f\n", name.c_str(), ns / floor->second);
-    }
-  }
-
-private:
-  std::map<std::string, double> mNsPerFrame;
-};
-
 } // namespace
 
-int main(int argc, char** argv) {
-  for (const Setting& setting : kSettings)
-    benchmark::RegisterBenchmark((std::string("ProcessAudio/") + setting.name).c_str(), ProcessAudioBench,
-                                 setting)
-        ->Arg(64)
-        ->Arg(512)
-        ->Repetitions(9)
-        ->ComputeStatistics("min", Min)
-        ->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark("Floor", FloorBench)
-      ->Arg(64)
-      ->Arg(512)
-      ->Repetitions(9)
-      ->ComputeStatistics("min", Min)
-      ->ReportAggregatesOnly(true);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+std::string EngineBenchName(const char* setting, int frames) {
+  std::string name = "ProcessAudio/";
+  name.append(setting).append("/").append(std::to_string(frames));
+  return name;
+}
+
+std::string FloorBenchName(int frames) {
+  std::string name = "Floor/";
+  name.append(std::to_string(frames));
+  return name;
+}
+
+void AddEngineBenchmarks(Rounds& rounds) {
+  for (int frames : kBenchFrames) {
+    rounds.Add(FloorBenchName(frames), frames, [frames](benchmark::State& s) { FloorBench(s, frames); });
+    for (const BenchSetting& setting : BenchSettings())
+      rounds.Add(EngineBenchName(setting.name, frames), frames,
+                 [&setting, frames](benchmark::State& s) { ProcessAudioBench(s, setting, frames); });
+  }
+}
+
+void PrintEngineRatios(const Rounds& rounds) {
+  std::printf("\nProcessAudio time per frame as a ratio of the floor (fastest rounds):\n");
+  std::printf("  %-16s", "setting");
+  for (int frames : kBenchFrames)
+    std::printf(" %8d", frames);
+  std::printf("\n");
+  for (const BenchSetting& setting : BenchSettings()) {
+    std::printf("  %-16s", setting.name);
+    for (int frames : kBenchFrames) {
+      const double floor = rounds.FastestNsPerFrame(FloorBenchName(frames));
+      const double ns = rounds.FastestNsPerFrame(EngineBenchName(setting.name, frames));
+      if (floor > 0.0 && ns > 0.0)
+        std::printf(" %8.3f", ns / floor);
+      else
+        std::printf(" %8s", "-");
+    }
+    std::printf("\n");
+  }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 
+#include "engine/BlockDerivations.h"
 #include "engine/DspState.h"
 #include "engine/Parameters.h"
 #include "iplug/IPeakAvgSender.h"
@@ -114,4 +115,6 @@ private:
   double mLastOutputDb = 0.0, mLastOutputGain = 1.0;
   double mLastHighpassHz = -1.0, mLastHighpassRate = -1.0;
   double mHighpassA1 = 0.0, mHighpassA2 = 0.0, mHighpassA3 = 0.0;
+  // Audio thread: per-block quantities with the parameter values they came from.
+  BlockDerivations mDerived;
 };

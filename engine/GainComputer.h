@@ -3,35 +3,49 @@
 #include <cmath>
 
 #include "engine/DspState.h"
+#include "engine/SidePair.h"
+
+// Gain for one detector sample x, given the curvature sine m, from one set of the side's
+// speed and gain (updated in place). V is a double for one side or a SidePair for both.
+template <typename V>
+inline V NextGain(V x, V& speed, V& gain, V threshold, V releaseRate, V fastestRate, V m) {
+  const V w = Abs(m);
+  const V ax = Abs(x);
+  const V s = speed;
+  const V g = gain;
+
+  // Release unless a side is over the threshold; the attack's square root and division run
+  // only then, and each side takes the branch its own comparison chose.
+  const auto attack = Greater(ax, threshold);
+  const V squared = s * s;
+  V numerator = (squared - 1.0) * g + 1.0;
+  V denominator = squared;
+  if (AnyLane(attack)) {
+    const V targetGain = threshold / ax;
+    const V attackRoot = Sqrt(Abs(s));
+    // The attack target never goes below the threshold level itself.
+    const V t = MaxOr(threshold, targetGain);
+    numerator = Select(attack, (attackRoot - 1.0) * g + t, numerator);
+    denominator = Select(attack, attackRoot, denominator);
+  }
+  const V next = numerator / denominator;
+  gain = next;
+
+  const V nextSpeed = (ax * releaseRate + fastestRate) + (s - 1.0) * s;
+  speed = nextSpeed / s;
+
+  V curve = next * next;
+  const auto negative = Less(m, V(0.0)); // a NaN counts as positive
+  if (AnyLane(negative))
+    curve = Select(negative, Sqrt(next), curve);
+  return curve * w + next * (1.0 - w);
+}
 
 // Gain of one side for one detector sample, given the curvature sine m. Set A is used while
 // `alternate` is true, set B otherwise.
 inline double ComputeGainWithCurve(double x, CompressorSide& side, bool alternate, double m) {
-  const bool positive = !(m < 0.0); // a NaN counts as positive
-  const double w = std::fabs(m);
-  const double ax = std::fabs(x);
-  double& speed = alternate ? side.speedA : side.speedB;
-  double& gain = alternate ? side.gainA : side.gainB;
-  const double s = speed;
-  const double g = gain;
-
-  double next;
-  if (ax > side.threshold) {
-    const double targetGain = side.threshold / ax;
-    const double attackRoot = std::sqrt(std::fabs(s));
-    // The attack target never goes below the threshold level itself.
-    const double t = side.threshold > targetGain ? side.threshold : targetGain;
-    next = ((attackRoot - 1.0) * g + t) / attackRoot;
-  } else {
-    next = ((s * s - 1.0) * g + 1.0) / (s * s);
-  }
-  gain = next;
-
-  const double nextSpeed = (ax * side.releaseRate + side.fastestRate) + (s - 1.0) * s;
-  speed = nextSpeed / s;
-
-  const double curve = positive ? next * next : std::sqrt(next);
-  return curve * w + next * (1.0 - w);
+  return NextGain(x, alternate ? side.speedA : side.speedB, alternate ? side.gainA : side.gainB,
+                  side.threshold, side.releaseRate, side.fastestRate, m);
 }
 
 // The curvature sine for the side's current slew.

@@ -2,11 +2,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "editor/ControlTags.h"
 #include "engine/Brindlewick.h"
-#include "engine/GainComputer.h"
-#include "engine/SoftClip.h"
+#include "engine/FrameLoop.h"
 
 using iplug::sample;
 
@@ -14,26 +14,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDbToLog = 0.1151292546497; // exp(dB * this) is the amplitude
-constexpr double kTinyDetector = 1.18e-23;
 constexpr double kSeedScale = 1.18e-17;
 constexpr double kLowpassRunsBelow = 0.4999;
-
-// Transposed direct form II.
-inline double RunBiquad(const FixedLowpass& f, double x, double& s1, double& s2) {
-  const double y = f.a0 * x + s1;
-  s1 = f.a1 * x - f.b1 * y + s2;
-  s2 = f.a2 * x - f.b2 * y;
-  return y;
-}
-
-inline double RunHighpass(SidechainHighpass& h, double x) {
-  const double d = x - h.ic2eq;
-  const double band = h.a1 * h.ic1eq + h.a2 * d;
-  const double low = h.ic2eq + h.a2 * h.ic1eq + h.a3 * d;
-  h.ic1eq = 2.0 * band - h.ic1eq;
-  h.ic2eq = 2.0 * low - h.ic2eq;
-  return h.m0 * x + h.m1 * band + h.m2 * low;
-}
 
 void SetLowpassCoefficients(FixedLowpass& f, double sampleRate) {
   f.freq = 24000.0 / sampleRate;
@@ -47,20 +29,53 @@ void SetLowpassCoefficients(FixedLowpass& f, double sampleRate) {
   f.b2 = (1.0 - k / f.reso + k * k) * norm;
 }
 
-void SetSideQuantities(CompressorSide& side, double pressure, double speed, double mewiness, double pawClaw,
-                       double rateScale) {
-  side.threshold = 1.0 - pressure * 0.0095;
-  const double speedPower = std::pow(1.28 - speed / 100.0, 5.0);
-  side.releaseRate = speedPower * 32768.0 / rateScale;
-  side.fastestRate = std::sqrt(speedPower * 32768.0) / rateScale;
-  side.mewinessBase = mewiness / 100.0;
-  side.pawClawDepth = -(pawClaw / 100.0 - 0.5) * 1.618033988749895;
+void CopyLowpassCoefficients(const FixedLowpass& from, FixedLowpass& to) {
+  to.freq = from.freq;
+  to.reso = from.reso;
+  to.a0 = from.a0;
+  to.a1 = from.a1;
+  to.a2 = from.a2;
+  to.b1 = from.b1;
+  to.b2 = from.b2;
 }
 
-// While the curvature does not follow the slew, its sine is the same on every frame; a
-// non-finite slew would make the argument NaN, so it takes the full path.
-inline double CurveSineFor(const CompressorSide& side, bool steady, double steadySine) {
-  return steady && std::isfinite(side.slew) ? steadySine : CurveSine(side);
+const SideDerivation& DeriveSide(SideDerivation& d, double pressure, double speed, double mewiness,
+                                 double pawClaw, double rateScale) {
+  if (d.valid && pressure == d.pressure && speed == d.speed && mewiness == d.mewiness &&
+      pawClaw == d.pawClaw && rateScale == d.rateScale)
+    return d;
+  d.threshold = 1.0 - pressure * 0.0095;
+  const double speedPower = std::pow(1.28 - speed / 100.0, 5.0);
+  d.releaseRate = speedPower * 32768.0 / rateScale;
+  d.fastestRate = std::sqrt(speedPower * 32768.0) / rateScale;
+  d.mewinessBase = mewiness / 100.0;
+  d.pawClawDepth = -(pawClaw / 100.0 - 0.5) * 1.618033988749895;
+  d.invThreshold = 1.0 / d.threshold;
+  d.steady = d.pawClawDepth == 0.0;
+  d.steadySine = d.steady ? std::sin(d.mewinessBase) : 0.0;
+  d.pressure = pressure;
+  d.speed = speed;
+  d.mewiness = mewiness;
+  d.pawClaw = pawClaw;
+  d.rateScale = rateScale;
+  d.valid = true;
+  return d;
+}
+
+void SetSideQuantities(CompressorSide& side, const SideDerivation& d) {
+  side.threshold = d.threshold;
+  side.releaseRate = d.releaseRate;
+  side.fastestRate = d.fastestRate;
+  side.mewinessBase = d.mewinessBase;
+  side.pawClawDepth = d.pawClawDepth;
+}
+
+double GainOf(DbToGain& cached, double dB) {
+  if (!(dB == cached.dB)) {
+    cached.gain = std::exp(dB * kDbToLog);
+    cached.dB = dB;
+  }
+  return cached.gain;
 }
 
 // As addresses: comparing pointers into different buffers with < is unspecified.
@@ -70,10 +85,22 @@ bool Overlaps(const sample* a, const sample* b, int nFrames) {
   return begin(a) < begin(b) + bytes && begin(b) < begin(a) + bytes;
 }
 
+// An output that shares memory with an input without being the same buffer.
+bool PartlyOverlapping(const FrameBuffers& b, int nFrames) {
+  for (const sample* out : b.out)
+    for (const sample* in : {b.in[0], b.in[1], b.detector[0], b.detector[1]})
+      if (in != out && Overlaps(in, out, nFrames))
+        return true;
+  return false;
+}
+
 } // namespace
 
 void Brindlewick::ProcessAudio(sample** inputs, sample** outputs, int nFrames) {
-  if (mPendingDspReset.exchange(false, std::memory_order_acquire))
+  // Looked at before it is taken: a reset is rarely pending, and a read-modify-write on every
+  // block is a fixed cost that short blocks feel.
+  if (mPendingDspReset.load(std::memory_order_relaxed) &&
+      mPendingDspReset.exchange(false, std::memory_order_acquire))
     ResetDsp();
 
   // The gain-reduction scratch holds one piece: longer blocks run piece by piece.
@@ -115,177 +142,171 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
     return;
   }
 
-  auto value = [this](int paramIdx) { return GetParam(paramIdx)->Value(); };
+  // Settings that hold for the piece: read once, they choose the loop.
+  // The framework's own table, without a virtual call per parameter.
+  auto param = [this](int paramIdx) { return iplug::IPluginBase::GetParam(paramIdx); };
+  auto value = [&param](int paramIdx) { return param(paramIdx)->Value(); };
+  const bool limitL = mGRLimitOnL.load(std::memory_order_relaxed);
+  const bool limitR = mGRLimitOnR.load(std::memory_order_relaxed);
+  const bool softClipOn = mSoftClipOn.load(std::memory_order_relaxed);
+  const bool highpassOn = mSidechainHPOn.load(std::memory_order_relaxed);
+  const bool leftActive = mLeftActive.load(std::memory_order_relaxed);
+  const bool rightActive = mRightActive.load(std::memory_order_relaxed);
   const double sampleRate = GetSampleRate();
   const double minGain = std::exp(-2.7631021115928);
   const double rateScale = sampleRate * 2.2675736961451248e-05;
-  SetSideQuantities(mCompL, value(kPressureL), value(kSpeedL), value(kMewinessL), value(kPawClawL),
-                    rateScale);
-  SetSideQuantities(mCompR, value(kPressureR), value(kSpeedR), value(kMewinessR), value(kPawClawR),
-                    rateScale);
-  const double invThresholdL = 1.0 / mCompL.threshold;
-  const double invThresholdR = 1.0 / mCompR.threshold;
-  const double makeupL = std::exp(value(kMakeupL) * kDbToLog);
-  const double makeupR = std::exp(value(kMakeupR) * kDbToLog);
+  const SideDerivation& sideL = DeriveSide(mDerived.left, value(kPressureL), value(kSpeedL),
+                                           value(kMewinessL), value(kPawClawL), rateScale);
+  const SideDerivation& sideR = DeriveSide(mDerived.right, value(kPressureR), value(kSpeedR),
+                                           value(kMewinessR), value(kPawClawR), rateScale);
+  SetSideQuantities(mCompL, sideL);
+  SetSideQuantities(mCompR, sideR);
   const double wet = value(kDryWet) / 100.0;
-  const double dry = 1.0 - wet;
-  const double grFloorL =
-      mGRLimitOnL.load(std::memory_order_relaxed) ? 1.0 / std::exp(value(kGRLimitL) * kDbToLog) : minGain;
-  const double grFloorR =
-      mGRLimitOnR.load(std::memory_order_relaxed) ? 1.0 / std::exp(value(kGRLimitR) * kDbToLog) : minGain;
-  const bool midSide = value(kMidSide) != 0.0;
-  SetLowpassCoefficients(mDetectorLowpass, sampleRate);
-  SetLowpassCoefficients(mOutputLowpass, sampleRate);
+  constexpr double kNoFloor = -std::numeric_limits<double>::infinity();
+  const double grFloorL = limitL ? 1.0 / GainOf(mDerived.grLimitL, value(kGRLimitL)) : kNoFloor;
+  const double grFloorR = limitR ? 1.0 / GainOf(mDerived.grLimitR, value(kGRLimitR)) : kNoFloor;
+  if (sampleRate != mDerived.lowpassRate) {
+    SetLowpassCoefficients(mDerived.lowpass, sampleRate);
+    mDerived.lowpassRate = sampleRate;
+  }
+  CopyLowpassCoefficients(mDerived.lowpass, mDetectorLowpass);
+  CopyLowpassCoefficients(mDerived.lowpass, mOutputLowpass);
+  const FixedLowpass& lowpass = mDerived.lowpass;
 
-  const bool steadyL = mCompL.pawClawDepth == 0.0, steadyR = mCompR.pawClawDepth == 0.0;
-  const double steadySineL = steadyL ? std::sin(mCompL.mewinessBase) : 0.0;
-  const double steadySineR = steadyR ? std::sin(mCompR.mewinessBase) : 0.0;
-  const bool detectorLowpassRuns = mDetectorLowpass.freq < kLowpassRunsBelow;
-  const bool outputLowpassRuns = mOutputLowpass.freq < kLowpassRunsBelow;
-  const double seedL = static_cast<double>(mDenormSeedL) * kSeedScale;
-  const double seedR = static_cast<double>(mDenormSeedR) * kSeedScale;
-  const iplug::IParam& highpassParam = *GetParam(kSidechainHP);
-  const iplug::IParam& outputParam = *GetParam(kOutput);
+  unsigned features = 0;
+  if (value(kMidSide) != 0.0)
+    features |= kLoopMidSide;
+  if (!sideL.steady || !sideR.steady)
+    features |= kLoopCurveSines;
+  if (lowpass.freq < kLowpassRunsBelow)
+    features |= kLoopLowpasses;
+  if (highpassOn)
+    features |= kLoopHighpass;
+  if (softClipOn)
+    features |= kLoopSoftClip;
+  const double makeupL = GainOf(mDerived.makeupL, value(kMakeupL));
+  const double makeupR = GainOf(mDerived.makeupR, value(kMakeupR));
+  if (makeupL != 1.0 || makeupR != 1.0 || limitL || limitR || wet != 1.0 || !leftActive || !rightActive)
+    features |= kLoopOutputStage;
 
-  // Work on local copies so the state stays in registers: the output buffers may alias any
-  // double as far as the compiler knows. Written back after the loop.
-  CompressorSide compL = mCompL, compR = mCompR;
-  SoftClipState clipL = mClipL, clipR = mClipR;
-  FixedLowpass detectorLowpass = mDetectorLowpass, outputLowpass = mOutputLowpass;
-  SidechainHighpass highpass = mSidechainHighpass;
-  bool alternate = mAlternate;
-  double* const grMeterL = mGRMeterL.data();
-  double* const grMeterR = mGRMeterR.data();
+  FrameConstants constants;
+  constants.threshold = SidePair(sideL.threshold, sideR.threshold);
+  constants.invThreshold = SidePair(sideL.invThreshold, sideR.invThreshold);
+  constants.releaseRate = SidePair(sideL.releaseRate, sideR.releaseRate);
+  constants.fastestRate = SidePair(sideL.fastestRate, sideR.fastestRate);
+  constants.seed = SidePair(static_cast<double>(mDenormSeedL) * kSeedScale,
+                            static_cast<double>(mDenormSeedR) * kSeedScale);
+  constants.steadySine = SidePair(sideL.steadySine, sideR.steadySine);
+  constants.grFloor = SidePair(grFloorL, grFloorR);
+  constants.makeup = SidePair(makeupL, makeupR);
+  constants.wet = wet;
+  constants.dry = 1.0 - wet;
+  constants.mixesDry = MaskOf(wet != 1.0, wet != 1.0);
+  constants.active = MaskOf(leftActive, rightActive);
+  constants.pawClawDepth = SidePair(sideL.pawClawDepth, sideR.pawClawDepth);
+  constants.mewinessBase = SidePair(sideL.mewinessBase, sideR.mewinessBase);
+  constants.minGain = minGain;
+  constants.lowpassA0 = lowpass.a0;
+  constants.lowpassA1 = lowpass.a1;
+  constants.lowpassA2 = lowpass.a2;
+  constants.lowpassB1 = lowpass.b1;
+  constants.lowpassB2 = lowpass.b2;
+  constants.sampleRate = sampleRate;
+  constants.highpassHz = param(kSidechainHP);
+  constants.outputDb = param(kOutput);
 
-  bool blockClipped = false;
-  for (int i = 0; i < nFrames; ++i) {
-    // The curvature sines depend on the last frame's output alone; taken first, no working
-    // value of this frame has to outlive the library calls.
-    const double curveL = CurveSineFor(compL, steadyL, steadySineL);
-    const double curveR = CurveSineFor(compR, steadyR, steadySineR);
-    const double rawL = inputs[0][i], rawR = inputs[1][i];
-    double audioL = rawL, audioR = rawR;
-    double detL = useSidechain ? inputs[2][i] : rawL;
-    double detR = useSidechain ? inputs[3][i] : rawR;
+  FrameState state;
+  state.speedA = SidePair(mCompL.speedA, mCompR.speedA);
+  state.speedB = SidePair(mCompL.speedB, mCompR.speedB);
+  state.gainA = SidePair(mCompL.gainA, mCompR.gainA);
+  state.gainB = SidePair(mCompL.gainB, mCompR.gainB);
+  state.output.slew = SidePair(mCompL.slew, mCompR.slew);
+  state.output.clipHeld = SidePair(mClipL.held, mClipR.held);
+  state.output.overPositive = MaskOf(mClipL.overPositive, mClipR.overPositive);
+  state.output.overNegative = MaskOf(mClipL.overNegative, mClipR.overNegative);
+  state.detector.lowpassState1 = SidePair(mDetectorLowpass.stateL1, mDetectorLowpass.stateR1);
+  state.detector.lowpassState2 = SidePair(mDetectorLowpass.stateL2, mDetectorLowpass.stateR2);
+  state.output.lowpassState1 = SidePair(mOutputLowpass.stateL1, mOutputLowpass.stateR1);
+  state.output.lowpassState2 = SidePair(mOutputLowpass.stateL2, mOutputLowpass.stateR2);
+  state.detector.highpassIc1 = mSidechainHighpass.ic1eq;
+  state.detector.highpassIc2 = mSidechainHighpass.ic2eq;
+  state.alternate = mAlternate;
+  state.output.lastOutputDb = mLastOutputDb;
+  state.output.lastOutputGain = mLastOutputGain;
+  state.detector.lastHighpassHz = mLastHighpassHz;
+  state.detector.lastHighpassRate = mLastHighpassRate;
+  state.detector.highpassA1 = mHighpassA1;
+  state.detector.highpassA2 = mHighpassA2;
+  state.detector.highpassA3 = mHighpassA3;
 
-    if (midSide) {
-      audioL = (rawL + rawR) * 0.5;
-      audioR = (rawL - rawR) * 0.5;
-      const double sourceL = detL;
-      detL = (sourceL + detR) * 0.5;
-      detR = (sourceL - detR) * 0.5;
+  const int detector = useSidechain ? 2 : 0;
+  const FrameBuffers buffers{{inputs[0], inputs[1]},
+                             {inputs[detector], inputs[detector + 1]},
+                             {outputs[0], outputs[1]},
+                             {mGRMeterL.data(), mGRMeterR.data()}};
+  const FrameLoop loop = FrameLoopFor(features);
+  if (!PartlyOverlapping(buffers, nFrames)) {
+    loop(constants, state, buffers, nFrames);
+  } else {
+    // The loop reads a few frames ahead of what it writes: buffers that overlap at an offset
+    // get their frames one at a time, each read after the last one was written.
+    for (int i = 0; i < nFrames; ++i) {
+      const FrameBuffers frame{{buffers.in[0] + i, buffers.in[1] + i},
+                               {buffers.detector[0] + i, buffers.detector[1] + i},
+                               {buffers.out[0] + i, buffers.out[1] + i},
+                               {buffers.grMeter[0] + i, buffers.grMeter[1] + i}};
+      loop(constants, state, frame, 1);
     }
-    if (std::fabs(detL) < kTinyDetector)
-      detL = seedL;
-    if (std::fabs(detR) < kTinyDetector)
-      detR = seedR;
-    detL *= invThresholdL;
-    detR *= invThresholdR;
-
-    if (detectorLowpassRuns) {
-      detL = RunBiquad(detectorLowpass, detL, detectorLowpass.stateL1, detectorLowpass.stateL2);
-      detR = RunBiquad(detectorLowpass, detR, detectorLowpass.stateR1, detectorLowpass.stateR2);
-    }
-
-    if (mSidechainHPOn.load(std::memory_order_relaxed)) {
-      const double hpHz = highpassParam.Value();
-      const double rate = GetSampleRate();
-      if (hpHz != mLastHighpassHz || rate != mLastHighpassRate) {
-        const double g = std::tan(kPi * hpHz / rate);
-        mHighpassA1 = 1.0 / (1.0 + g * (g + 2.0));
-        mHighpassA2 = g * mHighpassA1;
-        mHighpassA3 = g * mHighpassA2;
-        mLastHighpassHz = hpHz;
-        mLastHighpassRate = rate;
-      }
-      SidechainHighpass& hp = highpass;
-      hp.a1 = mHighpassA1;
-      hp.a2 = mHighpassA2;
-      hp.a3 = mHighpassA3;
-      hp.m0 = 1.0;
-      hp.m1 = -2.0;
-      hp.m2 = -1.0;
-      detL = RunHighpass(hp, detL);
-      detR = RunHighpass(hp, detR);
-    }
-
-    double gainL = ComputeGainWithCurve(detL, compL, alternate, curveL);
-    if (mGRLimitOnL.load(std::memory_order_relaxed) && gainL < grFloorL)
-      gainL = grFloorL;
-    double outL = gainL * audioL;
-
-    double gainR = ComputeGainWithCurve(detR, compR, alternate, curveR);
-    if (mGRLimitOnR.load(std::memory_order_relaxed) && gainR < grFloorR)
-      gainR = grFloorR;
-    double outR = gainR * audioR;
-
-    // Referenced to the raw input channel, in mid/side mode too.
-    grMeterL[i] = rawL == 0.0 ? 0.0 : (minGain / rawL) * (rawL - outL);
-    grMeterR[i] = rawR == 0.0 ? 0.0 : (minGain / rawR) * (rawR - outR);
-
-    if (makeupL != 1.0)
-      outL *= makeupL;
-    if (makeupR != 1.0)
-      outR *= makeupR;
-    alternate = !alternate;
-
-    if (outputLowpassRuns) {
-      outL = RunBiquad(outputLowpass, outL, outputLowpass.stateL1, outputLowpass.stateL2);
-      outR = RunBiquad(outputLowpass, outR, outputLowpass.stateR1, outputLowpass.stateR2);
-    }
-    if (midSide) {
-      const double left = outL + outR;
-      const double right = outL - outR;
-      outL = left;
-      outR = right;
-    }
-
-    const double outputDb = outputParam.Value();
-    if (outputDb != mLastOutputDb) {
-      mLastOutputGain = std::exp(outputDb * kDbToLog);
-      mLastOutputDb = outputDb;
-    }
-    outL *= mLastOutputGain;
-    outR *= mLastOutputGain;
-
-    if (wet != 1.0) {
-      outL = outL * wet + rawL * dry;
-      outR = outR * wet + rawR * dry;
-    }
-    if (!mLeftActive.load(std::memory_order_relaxed))
-      outL = rawL;
-    if (!mRightActive.load(std::memory_order_relaxed))
-      outR = rawR;
-
-    compL.slew = std::fabs(outL);
-    compR.slew = std::fabs(outR);
-
-    if (mSoftClipOn.load(std::memory_order_relaxed)) {
-      const bool clippedL = SoftClip(outL, clipL);
-      const bool clippedR = SoftClip(outR, clipR);
-      blockClipped = clippedL || clippedR;
-    }
-
-    outputs[0][i] = outL;
-    outputs[1][i] = outR;
   }
 
-  mCompL = compL;
-  mCompR = compR;
-  mClipL = clipL;
-  mClipR = clipR;
-  mDetectorLowpass = detectorLowpass;
-  mOutputLowpass = outputLowpass;
-  mSidechainHighpass = highpass;
-  mAlternate = alternate;
+  auto unpack = [](SidePair pair, double& left, double& right) {
+    left = pair.Left();
+    right = pair.Right();
+  };
+  unpack(state.speedA, mCompL.speedA, mCompR.speedA);
+  unpack(state.speedB, mCompL.speedB, mCompR.speedB);
+  unpack(state.gainA, mCompL.gainA, mCompR.gainA);
+  unpack(state.gainB, mCompL.gainB, mCompR.gainB);
+  unpack(state.output.slew, mCompL.slew, mCompR.slew);
+  unpack(state.output.clipHeld, mClipL.held, mClipR.held);
+  mClipL.overPositive = LeftLane(state.output.overPositive);
+  mClipR.overPositive = RightLane(state.output.overPositive);
+  mClipL.overNegative = LeftLane(state.output.overNegative);
+  mClipR.overNegative = RightLane(state.output.overNegative);
+  unpack(state.detector.lowpassState1, mDetectorLowpass.stateL1, mDetectorLowpass.stateR1);
+  unpack(state.detector.lowpassState2, mDetectorLowpass.stateL2, mDetectorLowpass.stateR2);
+  unpack(state.output.lowpassState1, mOutputLowpass.stateL1, mOutputLowpass.stateR1);
+  unpack(state.output.lowpassState2, mOutputLowpass.stateL2, mOutputLowpass.stateR2);
+  mSidechainHighpass.ic1eq = state.detector.highpassIc1;
+  mSidechainHighpass.ic2eq = state.detector.highpassIc2;
+  if (highpassOn && nFrames > 0) {
+    // The record holds the coefficients of the last frame the high-pass ran.
+    mSidechainHighpass.a1 = state.detector.highpassA1;
+    mSidechainHighpass.a2 = state.detector.highpassA2;
+    mSidechainHighpass.a3 = state.detector.highpassA3;
+    mSidechainHighpass.m0 = 1.0;
+    mSidechainHighpass.m1 = -2.0;
+    mSidechainHighpass.m2 = -1.0;
+  }
+  mAlternate = state.alternate;
+  mLastOutputDb = state.output.lastOutputDb;
+  mLastOutputGain = state.output.lastOutputGain;
+  mLastHighpassHz = state.detector.lastHighpassHz;
+  mLastHighpassRate = state.detector.lastHighpassRate;
+  mHighpassA1 = state.detector.highpassA1;
+  mHighpassA2 = state.detector.highpassA2;
+  mHighpassA3 = state.detector.highpassA3;
 
   mOutputSender.ProcessBlock(outputs, nFrames, kTagOutputMeter);
   mInputSender.ProcessBlock(meterInputs, nFrames, kTagInputMeter);
   const sample* grMeters[2] = {mGRMeterL.data(), mGRMeterR.data()};
   mGRSender.ProcessBlock(grMeters, nFrames, kTagGRMeter);
 
-  if (mSoftClipOn.load(std::memory_order_relaxed)) {
-    mClipping.store(blockClipped, std::memory_order_relaxed);
-    mPendingEditorRefresh.fetch_or(kRefreshLamps, std::memory_order_relaxed);
+  // The lamp shows whether the piece's last frame clipped.
+  if (softClipOn) {
+    const bool clipped = nFrames > 0 && AnyLane(state.output.overPositive | state.output.overNegative);
+    mClipping.store(clipped, std::memory_order_relaxed);
+    if ((mPendingEditorRefresh.load(std::memory_order_relaxed) & kRefreshLamps) == 0)
+      mPendingEditorRefresh.fetch_or(kRefreshLamps, std::memory_order_relaxed);
   }
 }

@@ -59,8 +59,13 @@ inline constexpr SpeakerArrangement kMono = kSpeakerM;
 inline constexpr SpeakerArrangement kStereo = kSpeakerL | kSpeakerR;
 inline constexpr SpeakerArrangement k51 = 0x3F;
 
+// One step per speaker: the process path asks on every block, and the compiler's popcount is a
+// library call on the baseline x86-64.
 inline constexpr int32 getChannelCount(SpeakerArrangement arr) {
-  return __builtin_popcountll(arr);
+  int32 count = 0;
+  for (; arr != 0; arr &= arr - 1)
+    ++count;
+  return count;
 }
 } // namespace SpeakerArr
 

@@ -605,6 +605,39 @@ TEST_P(ReferenceModelTest, EngineMatchesTheReferenceBitForBit) {
   ExpectSameMessages("gain-reduction meter", Drain(model.grSender), Drain(plugin.mGRSender));
 }
 
+// A host whose output buffers overlap its inputs a frame apart: each frame reads what the frame
+// before wrote, as the plain chain does.
+TEST(ReferenceModel, OutputsAFrameAheadOfTheInputsFeedBack) {
+  constexpr int kFrames = 300;
+  Brindlewick plugin(iplug::PluginCreationInfo{});
+  plugin.SetSampleRate(48000.0);
+  plugin.GetParam(kPressureL)->Set(70);
+  plugin.GetParam(kPressureR)->Set(70);
+  plugin.HandleParamChange(kPressureL, iplug::kHost);
+  plugin.ResetForStream();
+  ReferenceCompressor model(plugin);
+  model.ResetForStream(48000.0);
+
+  const std::vector<double> left = testing_support::Noise(kFrames, 0.8, 5);
+  const std::vector<double> right = testing_support::Sine(kFrames, 440.0, 48000.0, 0.8);
+  const std::vector<double> silence(kFrames, 0.0);
+  auto run = [&](auto process) {
+    std::vector<double> l(kFrames + 1), r(kFrames + 1);
+    std::copy(left.begin(), left.end(), l.begin());
+    std::copy(right.begin(), right.end(), r.begin());
+    double* in[4] = {l.data(), r.data(), const_cast<double*>(silence.data()),
+                     const_cast<double*>(silence.data())};
+    double* out[2] = {l.data() + 1, r.data() + 1};
+    process(in, out);
+    return std::pair{l, r};
+  };
+  const auto engine = run([&](double** in, double** out) { plugin.ProcessAudio(in, out, kFrames); });
+  const auto reference =
+      run([&](double** in, double** out) { model.Process(in, out, kFrames, false, false); });
+  ExpectSameSamples("output 0", reference.first.data(), engine.first.data(), kFrames + 1);
+  ExpectSameSamples("output 1", reference.second.data(), engine.second.data(), kFrames + 1);
+}
+
 const Case kCases[] = {
     {.name = "Defaults",
      .reaches = kSeed,
@@ -670,6 +703,19 @@ const Case kCases[] = {
      .amplitude = 3.0,
      .throughFramework = true,
      .reaches = kAttack | kClipped},
+    {.name = "Pressure90",
+     .settings = {{kPressureL, 90}, {kPressureR, 90}},
+     .reaches = kAttack,
+     .avoids = kLowpass | kHighpass | kFloor},
+    {.name = "HardWithLimits",
+     .settings = {{kPressureL, 90},
+                  {kPawClawL, 80},
+                  {kPressureR, 90},
+                  {kPawClawR, 80},
+                  {kGRLimitL, 3},
+                  {kGRLimitR, 9},
+                  {kMakeupL, 4}},
+     .reaches = kAttack | kFloor},
     // A reset requested mid-stream runs before the next block and draws the next seeds.
     {.name = "ResetsBetweenBlocks",
      .settings = {{kPressureL, 60}, {kPressureR, 60}},
@@ -687,9 +733,53 @@ const Case kCases[] = {
      .reaches = kAttack | kHighpass | kLowpass},
 };
 
-INSTANTIATE_TEST_SUITE_P(Settings, ReferenceModelTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.name);
-                         });
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ReferenceModelTest, ::testing::ValuesIn(kCases), CaseName);
+
+// Every combination of the settings that choose the frame loop: mid/side, a curvature that
+// follows the slew, the fixed low-passes, the detector high-pass, the soft clipper and the output
+// stage (one of makeup, a limit, a dry share, a side switched off). The other settings vary with
+// the combination, so that each combination also meets a few of them.
+std::vector<Case> BlockSettingCombinations() {
+  static std::vector<std::string> names;
+  constexpr int kCombinations = 64;
+  names.reserve(kCombinations);
+  std::vector<Case> cases;
+  for (int bits = 0; bits < kCombinations; ++bits) {
+    auto on = [bits](int bit) { return (bits >> bit) & 1; };
+    const bool outputStage = on(5);
+    Case c{.name = ""};
+    c.sampleRate = on(2) ? 96000.0 : 48000.0;
+    c.settings = {{kMidSide, double(on(0))},
+                  {kPawClawL, on(1) ? 80.0 : 50.0},
+                  {kSidechainHP, on(3) ? 150.0 : 30.0},
+                  {kSoftClip, double(on(4))},
+                  {kDryWet, outputStage && bits % 3 == 0 ? 40.0 : 100.0},
+                  {kGRLimitL, outputStage && bits % 3 == 1 ? 4.0 : 0.0},
+                  {kMakeupR, outputStage && bits % 3 == 2 ? 5.0 : 0.0},
+                  {kSideBypassR, double(outputStage && bits % 4 == 3)},
+                  {kPressureL, 90.0 - 10 * (bits % 4)},
+                  {kPressureR, 40.0 + 10 * (bits % 5)},
+                  {kMewinessR, bits % 3 == 0 ? 0.0 : 70.0}};
+    if (bits % 4 == 1) {
+      c.settings.push_back({kExtSidechain, 1.0});
+      c.sidechain = Sidechain::kBoth;
+    }
+    c.throughFramework = bits % 2 == 1;
+    c.amplitude = bits % 3 == 2 ? 2.5 : 0.8;
+    c.reaches = kAttack | (on(2) ? kLowpass : 0u) | (on(3) ? kHighpass : 0u);
+    c.avoids = (on(2) ? 0u : kLowpass) | (on(3) ? 0u : kHighpass) | (on(4) ? 0u : kClipped);
+    names.push_back("Loop" + std::to_string(bits));
+    c.name = names.back().c_str();
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockSettings, ReferenceModelTest, ::testing::ValuesIn(BlockSettingCombinations()),
+                         CaseName);
 
 } // namespace
