@@ -204,9 +204,11 @@ void X11Window::Dispatch(void* xevent) {
     event.text[std::clamp(n, 0, static_cast<int>(sizeof(event.text)) - 1)] = '\0';
     event.keysym = static_cast<uint32_t>(keysym);
     ReadModifiers(e.xkey.state, event);
-    const bool used = mHandler(event);
-    mForwardedKeys[e.xkey.keycode & 0xFF] = !used && mParent != 0;
-    if (!used)
+    // A key some client sent us, the host passing its own keys on perhaps, does not go back:
+    // the two of us would toss it to and fro.
+    const bool forward = !mHandler(event) && mParent != 0 && !e.xkey.send_event;
+    mForwardedKeys[e.xkey.keycode & 0xFF] = forward;
+    if (forward)
       ForwardKey(xevent);
     return;
   }
@@ -247,8 +249,6 @@ void X11Window::Dispatch(void* xevent) {
 // toolkit sees its own window in the event. Toolkits that take keys only through the input
 // extension, as GTK 3 does, ignore core events sent this way unless they look for them.
 void X11Window::ForwardKey(void* xevent) {
-  if (!mParent)
-    return;
   XEvent forwarded = *static_cast<XEvent*>(xevent);
   forwarded.xkey.window = mParent;
   forwarded.xkey.subwindow = mWindow;

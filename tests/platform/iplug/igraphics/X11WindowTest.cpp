@@ -246,6 +246,21 @@ TEST_F(X11WindowTest, KeysTheEditorDoesNotUseGoOnToTheParentPressAndRelease) {
     }
   }
   EXPECT_EQ(qTypes, (std::vector<int>{KeyPress, KeyRelease}));
+
+  // A key the host itself sends the editor does not come back to it.
+  mEvents.clear();
+  keys.clear();
+  XEvent sent{};
+  sent.xkey.type = KeyPress;
+  sent.xkey.window = mWindow->Id();
+  sent.xkey.root = DefaultRootWindow(mHost);
+  sent.xkey.keycode = q;
+  sent.xkey.same_screen = True;
+  XSendEvent(mHost, mWindow->Id(), False, KeyPressMask, &sent);
+  EXPECT_TRUE(HostKeysUntil(keys, [&] { return Saw(X11Event::Kind::KeyDown); }));
+  PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+  HostKeysUntil(keys, [] { return true; });
+  EXPECT_TRUE(keys.empty());
 }
 
 TEST_F(X11WindowTest, ExposureAndResizeAreReported) {
