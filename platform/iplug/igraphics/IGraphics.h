@@ -169,7 +169,6 @@ private:
   void ToEditor(float& x, float& y) const;
   void DrawControl(IControl& control, const IRECT& region);
   void DragCornerResizer(float x, float y);
-  void ReapOpeners();
 
   IGEditorDelegate& mDelegate;
   int mWidth;
@@ -193,7 +192,6 @@ private:
     std::shared_ptr<IFont> font;
   };
   std::vector<FontEntry> mFonts;
-  std::vector<int> mOpenerPids; // xdg-open children, reaped without waiting
   std::function<double()> mTimeSource;
 };
 
