@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "iplug/igraphics/CairoGradientStrips.h"
 #include "iplug/igraphics/CairoTextLines.h"
 #include "iplug/igraphics/IFont.h"
 
@@ -38,7 +39,8 @@ void AddStop(cairo_pattern_t* p, double offset, const IColor& c) {
 } // namespace
 
 IGraphicsCairo::IGraphicsCairo(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
-    : IGraphics(dlg, w, h, fps, scale), mTextLines(std::make_unique<CairoTextLines>()) {
+    : IGraphics(dlg, w, h, fps, scale), mTextLines(std::make_unique<CairoTextLines>()),
+      mGradientStrips(std::make_unique<CairoGradientStrips>()) {
   OnBackingResize();
 }
 
@@ -52,6 +54,8 @@ IGraphicsCairo::~IGraphicsCairo() {
 }
 
 void IGraphicsCairo::OnBackingResize() {
+  if (mGradientStrips)
+    mGradientStrips->Clear(); // made for the old scale
   if (mCairo)
     cairo_destroy(mCairo);
   if (mSurface)
@@ -217,6 +221,17 @@ void IGraphicsCairo::FillRadialGradient(const IColor& inner, const IColor& outer
 
 void IGraphicsCairo::FillVerticalGradient(const IColor& top, const IColor& bottom, const IRECT& r,
                                           float radius) {
+  const double s = GetTotalScale();
+  const auto whole = [](double v) { return static_cast<int>(v); };
+  cairo_pattern_t* strip = mGradientStrips->Get(top, bottom, r.T * s, r.B * s, whole(std::floor(r.L * s)),
+                                                whole(std::ceil(r.R * s)), whole(std::floor(r.T * s)),
+                                                whole(std::ceil(r.B * s)), s);
+  if (strip) {
+    cairo_set_source(mCairo, strip);
+    RoundRectPath(r, radius);
+    cairo_fill(mCairo);
+    return;
+  }
   cairo_pattern_t* p = cairo_pattern_create_linear(0.0, r.T, 0.0, r.B);
   AddStop(p, 0.0, top);
   AddStop(p, 1.0, bottom);

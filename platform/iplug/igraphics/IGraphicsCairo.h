@@ -9,6 +9,7 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace iplug::igraphics {
 
+class CairoGradientStrips;
 class CairoTextLines;
 
 // The drawing back end: cairo into an ARGB32 image surface of WindowWidth() × WindowHeight()
@@ -55,6 +56,7 @@ private:
   cairo_surface_t* mSurface = nullptr;
   cairo_t* mCairo = nullptr;
   std::unique_ptr<CairoTextLines> mTextLines;
+  std::unique_ptr<CairoGradientStrips> mGradientStrips;
 };
 
 } // namespace iplug::igraphics
