@@ -47,6 +47,7 @@ void IGraphics::Resize(int w, int h, float drawScale) {
   mHeight = std::max(kMinEditorSize, h);
   mDrawScale = std::isfinite(drawScale) ? std::clamp(drawScale, kMinDrawScale, kMaxDrawScale) : mDrawScale;
   OnBackingResize();
+  ++mLayerGeneration;
   if (mLayoutOnResize) {
     // The layout builds everything anew for the new size.
     RemoveAllControls();
@@ -68,6 +69,7 @@ void IGraphics::SetScreenScale(float scale) {
     return;
   mScreenScale = std::clamp(scale, 0.25f, 8.f);
   OnBackingResize();
+  ++mLayerGeneration;
   PlatformResize();
   SetAllControlsDirty();
 }
@@ -125,6 +127,26 @@ void IGraphics::Draw(const IRECTList& rects) {
     mCornerResizer->SetClean();
   if (mMessageBox)
     mMessageBox->SetClean();
+}
+
+void IGraphics::StartLayer(const IRECT& controlRect) {
+  const IRECT pixels = PixelBounds(controlRect.GetPadded(kClipPadding));
+  mLayerPixels.push_back(pixels);
+  BeginLayerImage(pixels);
+}
+
+ILayerPtr IGraphics::EndLayer() {
+  if (mLayerPixels.empty())
+    return nullptr;
+  const IRECT pixels = mLayerPixels.back();
+  mLayerPixels.pop_back();
+  std::shared_ptr<void> image = EndLayerImage();
+  return image ? std::make_unique<ILayer>(std::move(image), pixels, mLayerGeneration) : nullptr;
+}
+
+void IGraphics::DrawLayer(const ILayerPtr& layer) {
+  if (CheckLayer(layer))
+    DrawLayerImage(*layer);
 }
 
 void IGraphics::SetAllControlsDirty() {

@@ -125,6 +125,43 @@ void IGraphicsCairo::PopClip() {
   cairo_restore(mCairo);
 }
 
+void IGraphicsCairo::BeginLayerImage(const IRECT& pixelRect) {
+  cairo_surface_t* image =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, static_cast<int>(pixelRect.W())),
+                                 std::max(1, static_cast<int>(pixelRect.H())));
+  // The layer's pixels keep the backing image's coordinates, so that everything lands on the
+  // same pixel grid as when drawn straight.
+  cairo_surface_set_device_offset(image, -pixelRect.L, -pixelRect.T);
+  mOuterCairos.push_back(mCairo);
+  mCairo = cairo_create(image);
+  cairo_surface_destroy(image);
+  cairo_set_tolerance(mCairo, 0.5);
+  const double s = GetTotalScale();
+  cairo_scale(mCairo, s, s);
+}
+
+std::shared_ptr<void> IGraphicsCairo::EndLayerImage() {
+  if (mOuterCairos.empty())
+    return nullptr;
+  cairo_surface_t* image = cairo_surface_reference(cairo_get_target(mCairo));
+  const bool ok =
+      cairo_status(mCairo) == CAIRO_STATUS_SUCCESS && cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(mCairo);
+  mCairo = mOuterCairos.back();
+  mOuterCairos.pop_back();
+  cairo_surface_flush(image);
+  std::shared_ptr<void> held(image, [](void* p) { cairo_surface_destroy(static_cast<cairo_surface_t*>(p)); });
+  return ok ? held : nullptr;
+}
+
+void IGraphicsCairo::DrawLayerImage(const ILayer& layer) {
+  cairo_save(mCairo);
+  cairo_identity_matrix(mCairo);
+  cairo_set_source_surface(mCairo, static_cast<cairo_surface_t*>(layer.Image().get()), 0.0, 0.0);
+  cairo_paint(mCairo);
+  cairo_restore(mCairo);
+}
+
 void IGraphicsCairo::SetColor(const IColor& color) {
   SetSource(mCairo, color);
 }

@@ -7,18 +7,18 @@
 
 #include <cerrno>
 #include <chrono>
+#include <string>
 #include <thread>
 
 extern char** environ;
 
 namespace {
 
-pid_t Spawn(const char* command) {
-  char sh[] = "sh", dashC[] = "-c";
-  std::string text(command);
-  char* argv[] = {sh, dashC, text.data(), nullptr};
+// Started straight, not through a shell, so that killing it leaves no grandchild behind.
+pid_t Spawn(std::string program, std::string argument) {
+  char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t pid = 0;
-  return posix_spawnp(&pid, "sh", nullptr, nullptr, argv, environ) == 0 ? pid : -1;
+  return posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0 ? pid : -1;
 }
 
 // Still our child, whether running or a zombie nobody collected.
@@ -30,8 +30,8 @@ bool Unreaped(pid_t pid) {
 } // namespace
 
 TEST(ChildProcesses, AFinishedChildIsReapedAndARunningOneIsLeftWithoutWaiting) {
-  const pid_t running = Spawn("sleep 30");
-  const pid_t finishing = Spawn("exit 0");
+  const pid_t running = Spawn("sleep", "30");
+  const pid_t finishing = Spawn("true", "");
   ASSERT_GT(running, 0);
   ASSERT_GT(finishing, 0);
   iplug::WatchChild(running);
