@@ -12,6 +12,10 @@ PACKAGES=(
   libcairo2-dev libstb-dev fonts-freefont-ttf # the editor: drawing, glyph rasterising, its font
   libx11-dev libxext-dev libxtst-dev xvfb # the editor window, and the X server its tests run on
   ardour # a real VST3 host for the module test: its scanner and headless Lua session
+  # The standalone program. librtaudio-dev alone would pull in JACK1's development files and
+  # remove jackd2, so the JACK2 ones come in the same call.
+  librtaudio-dev libjack-jackd2-dev jackd2 librtmidi-dev libgtk-3-dev
+  xdotool # its tests' synthesised input
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, installs the two modules (~/.clap, ~/.vst3) and
+# Installs what is missing, builds everything, installs the two modules (~/.clap, ~/.vst3) and the
+# standalone program (~/.local/bin/Brindlewick, with its desktop entry and icon), and
 # renders a demonstration through the installed CLAP module: a stereo tone stepping between
 # -30 and -3 dBFS, compressed.
 set -euo pipefail

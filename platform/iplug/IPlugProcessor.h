@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "iplug/ChannelIO.h"
+#include "iplug/IMidiMsg.h"
 #include "iplug/IPlugConfig.h"
 #include "iplug/IPlugConstants.h"
 
@@ -34,6 +35,8 @@ public:
   // Main thread, while processing is stopped.
   virtual void OnReset() {}
   virtual void OnActivate(bool /*active*/) {}
+  // Audio thread, before the block the message belongs to. A plug-in without MIDI ignores it.
+  virtual void ProcessMidiMsg(const IMidiMsg& /*msg*/) {}
   // A host stopped processing, on its main or its audio thread; a new stream follows.
   virtual void OnProcessingStopped() { OnReset(); }
 

@@ -2,6 +2,7 @@
 
 #include "iplug/IPlugAPIBase.h"
 #include "iplug/IPlugProcessor.h"
+#include "iplug/igraphics/linux/HostedEditor.h"
 
 namespace iplug {
 
@@ -10,6 +11,9 @@ namespace iplug {
 class IPlugAPPHost {
 public:
   virtual ~IPlugAPPHost() = default;
+  // The editor's corner handle asks for a window of width × height pixels; true when the
+  // shell made room for it.
+  virtual bool ResizeEditorWindow(int /*width*/, int /*height*/) { return false; }
 };
 
 struct PluginCreationInfo {
@@ -35,9 +39,20 @@ public:
   void AppIdle() { OnMainThreadIdle(); }
   void AppSetParameter(int paramIdx, double value) { SetParameterValueFromHost(paramIdx, value, kUI); }
 
+  // Window thread: the editor in a window of the shell's, held as a host holds it, and the
+  // shell's main loop serving it (EditorEventFd, AppEditorEvents, AppEditorFrame).
+  bool AppOpenEditor(unsigned long parentWindow) { return mEditor.Open(parentWindow); }
+  void AppCloseEditor() { mEditor.Close(); }
+  const igraphics::HostedEditor& Editor() const { return mEditor; }
+  void AppEditorEvents() { mEditor.OnEvents(); }
+  void AppEditorFrame() { mEditor.OnFrame(); }
+
+  void EditorResizeFromUI(int width, int height, float drawScale) override;
+
 private:
   IPlugAPPHost* const mHost;
   bool mAnnounced = false;
+  igraphics::HostedEditor mEditor{*this, GetConfig()}; // window thread
 };
 
 } // namespace iplug
