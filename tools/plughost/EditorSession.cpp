@@ -33,7 +33,12 @@ std::unique_ptr<EditorSession> EditorSession::Start(const Settings& settings, st
   const std::string title = "plughost: " + s.mPlugin->Describe().name;
   options.title = title.c_str();
   s.mWindow = iplug::igraphics::X11Window::Create(
-      options, [&s](const iplug::igraphics::X11Event& e) { s.OnWindowEvent(e); }, error);
+      options,
+      [&s](const iplug::igraphics::X11Event& e) {
+        s.OnWindowEvent(e);
+        return true; // a top-level window has nobody to pass keys to
+      },
+      error);
   if (!s.mWindow)
     return nullptr;
   s.mLoop.AddFd(s.mWindow->ConnectionFd(), EditorRunLoop::kRead,

@@ -219,3 +219,19 @@ TEST_F(Program, KeepsRunningWhenTheServerStopsAndReportsTheLostStream) {
   EXPECT_EQ(iplug::ReadSettingsFile(SettingsPath()).audio.api, "jack");
   EXPECT_TRUE(program->GroupGone());
 }
+
+TEST_F(Program, QuitsOnCtrlQTypedWhileTheEditorHasTheFocus) {
+  const unsigned long window = FindWindow();
+  ASSERT_NE(window, 0u) << ReadFile(Log("search.log"));
+  WindowShot shot;
+  ASSERT_TRUE(WaitFor(
+      [&] { return CaptureWindow(mEnv["DISPLAY"], window, shot) && shot.At(5, shot.height - 9) == 0x232323; },
+      10000));
+  // A click on the editor's bare panel gives its window the focus; the editor has no use for the
+  // key, so the window's accelerator must get it.
+  ASSERT_TRUE(Xdotool(
+      {"mousemove", "--window", std::to_string(window), "5", std::to_string(shot.height - 9), "click", "1"}));
+  ASSERT_TRUE(Xdotool({"key", "ctrl+q"}));
+  EXPECT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
+  EXPECT_TRUE(program->GroupGone());
+}

@@ -5,6 +5,7 @@
 #include <glib-unix.h>
 #include <spawn.h>
 
+#include "iplug/app/gtk/ForwardedKeys.h"
 #include "iplug/app/gtk/PreferencesDialog.h"
 
 extern char** environ;
@@ -120,10 +121,13 @@ void AppWindow::OpenEditor() {
     std::fprintf(stderr, "%s: the editor's area has no X window\n", mInfo.productName.c_str());
     return;
   }
+  // In place before the editor can take the focus, so that no key it passes on is lost.
+  mForwardedKeys = std::make_unique<ForwardedKeys>(area);
   // The editor talks to the server on a connection of its own, which must see the area.
   gdk_display_sync(gdk_window_get_display(area));
   if (!plugin->AppOpenEditor(gdk_x11_window_get_xid(area))) {
     std::fprintf(stderr, "%s: the editor could not open\n", mInfo.productName.c_str());
+    mForwardedKeys.reset();
     return;
   }
   const int fd = plugin->Editor().EventFd();
@@ -141,6 +145,7 @@ void AppWindow::CloseEditor() {
   mEditorEvents = mEditorFrames = 0;
   if (IPlugAPP* plugin = mShell.Plugin())
     plugin->AppCloseEditor();
+  mForwardedKeys.reset();
 }
 
 bool AppWindow::ResizeEditorArea(int width, int height) {

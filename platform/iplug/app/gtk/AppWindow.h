@@ -8,6 +8,7 @@
 
 namespace iplug {
 
+class ForwardedKeys;
 class PreferencesDialog;
 
 // The program's main window on GTK 3 (X11 backend): the menu with its accelerators, the area
@@ -61,8 +62,9 @@ private:
   GtkWidget* mEditorArea = nullptr;
   std::unique_ptr<PreferencesDialog> mPreferences;
   guint mIdleTimer = 0;
-  guint mEditorEvents = 0; // while the editor is open
-  guint mEditorFrames = 0; // likewise
+  guint mEditorEvents = 0;                       // while the editor is open
+  guint mEditorFrames = 0;                       // likewise
+  std::unique_ptr<ForwardedKeys> mForwardedKeys; // likewise
 };
 
 } // namespace iplug

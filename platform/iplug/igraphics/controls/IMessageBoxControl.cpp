@@ -187,14 +187,13 @@ void IMessageBoxControl::OnMouseOver(float x, float y, const IMouseMod&) {
   }
 }
 
-// Return answers with the first button, Escape with the last (OK for a box with one).
+// Return answers with the first button, Escape with the last (OK for a box with one). Other keys
+// are left to the host, whose shortcuts should not die while a box is up.
 bool IMessageBoxControl::OnKeyDown(float, float, const IKeyPress& key) {
-  if (!GetUI())
-    return true;
-  if (key.VK == kVK_RETURN)
-    GetUI()->DismissMessageBox(ButtonResult(0));
-  else if (key.VK == kVK_ESCAPE)
-    GetUI()->DismissMessageBox(ButtonResult(NButtons() - 1));
+  if (key.VK != kVK_RETURN && key.VK != kVK_ESCAPE)
+    return false;
+  if (GetUI())
+    GetUI()->DismissMessageBox(ButtonResult(key.VK == kVK_RETURN ? 0 : NButtons() - 1));
   return true;
 }
 

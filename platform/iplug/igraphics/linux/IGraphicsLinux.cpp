@@ -64,7 +64,7 @@ void* IGraphicsLinux::OpenWindow(void* parent) {
   options.height = WindowHeight();
   std::string error;
   mWindow = X11Window::Create(
-      options, [this](const X11Event& e) { OnWindowEvent(e); }, error);
+      options, [this](const X11Event& e) { return OnWindowEvent(e); }, error);
   return GetWindow();
 }
 
@@ -124,7 +124,7 @@ void IGraphicsLinux::ShowPixels(const IRECT& r) {
   mWindow->Blit(GetPixels(), GetStride(), WindowWidth(), WindowHeight(), x, y, right - x, bottom - y);
 }
 
-void IGraphicsLinux::OnWindowEvent(const X11Event& e) {
+bool IGraphicsLinux::OnWindowEvent(const X11Event& e) {
   const float x = static_cast<float>(e.x), y = static_cast<float>(e.y);
   switch (e.kind) {
   case X11Event::Kind::Exposed:
@@ -159,14 +159,14 @@ void IGraphicsLinux::OnWindowEvent(const X11Event& e) {
     IKeyPress key(nullptr, VirtualKeyOf(e.keysym), e.shift, e.control, e.alt);
     static_assert(sizeof(key.utf8) == sizeof(e.text));
     std::memcpy(key.utf8, e.text, sizeof(key.utf8) - 1);
-    OnKeyDown(mLastX, mLastY, key);
-    break;
+    return OnKeyDown(mLastX, mLastY, key);
   }
   case X11Event::Kind::Resized:
   case X11Event::Kind::CloseRequest:
   case X11Event::Kind::FocusLost:
     break;
   }
+  return true;
 }
 
 } // namespace iplug::igraphics

@@ -33,7 +33,8 @@ public:
   void OnFrame();
 
 private:
-  void OnWindowEvent(const X11Event& event);
+  // Whether the editor used the event; keys it did not use go on to the host.
+  bool OnWindowEvent(const X11Event& event);
   void ShowPixels(const IRECT& pixelRect);
 
   std::unique_ptr<X11Window> mWindow;

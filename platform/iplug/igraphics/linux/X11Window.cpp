@@ -66,11 +66,13 @@ std::unique_ptr<X11Window> X11Window::Create(const Options& options, Handler han
   attributes.border_pixel = 0;
   attributes.bit_gravity = NorthWestGravity;
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                          LeaveWindowMask | KeyPressMask | StructureNotifyMask | FocusChangeMask;
+                          LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask |
+                          FocusChangeMask;
   window->mWindow =
       XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(options.width),
                     static_cast<unsigned>(options.height), 0, CopyFromParent, InputOutput, CopyFromParent,
                     CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask, &attributes);
+  window->mParent = options.parent;
   window->mWidth = options.width;
   window->mHeight = options.height;
   if (!window->mTrap->SyncWithoutError()) {
@@ -202,9 +204,24 @@ void X11Window::Dispatch(void* xevent) {
     event.text[std::clamp(n, 0, static_cast<int>(sizeof(event.text)) - 1)] = '\0';
     event.keysym = static_cast<uint32_t>(keysym);
     ReadModifiers(e.xkey.state, event);
-    break;
+    // A key some client sent us, the host passing its own keys on perhaps, does not go back:
+    // the two of us would toss it to and fro.
+    const bool forward = !mHandler(event) && mParent != 0 && !e.xkey.send_event;
+    mForwardedKeys[e.xkey.keycode & 0xFF] = forward;
+    if (forward)
+      ForwardKey(xevent);
+    return;
   }
+  case KeyRelease:
+    // The editor has no use for releases: one goes where its press went.
+    if (mForwardedKeys[e.xkey.keycode & 0xFF]) {
+      mForwardedKeys[e.xkey.keycode & 0xFF] = false;
+      ForwardKey(xevent);
+    }
+    return;
   case ConfigureNotify:
+    mX = e.xconfigure.x;
+    mY = e.xconfigure.y;
     if (e.xconfigure.width == mWidth && e.xconfigure.height == mHeight)
       return;
     mWidth = e.xconfigure.width;
@@ -225,6 +242,21 @@ void X11Window::Dispatch(void* xevent) {
     return;
   }
   mHandler(event);
+}
+
+// Sent as the server would have propagated it had we not selected keys: to whoever listens for
+// them on the parent, or else on its nearest ancestor that someone listens on. The host's
+// toolkit sees its own window in the event. Toolkits that take keys only through the input
+// extension, as GTK 3 does, ignore core events sent this way unless they look for them.
+void X11Window::ForwardKey(void* xevent) {
+  XEvent forwarded = *static_cast<XEvent*>(xevent);
+  forwarded.xkey.window = mParent;
+  forwarded.xkey.subwindow = mWindow;
+  forwarded.xkey.x += mX;
+  forwarded.xkey.y += mY;
+  const long mask = forwarded.type == KeyPress ? KeyPressMask : KeyReleaseMask;
+  XSendEvent(Dpy(mDisplay), mParent, True, mask, &forwarded);
+  XFlush(Dpy(mDisplay));
 }
 
 void X11Window::Blit(const uint8_t* pixels, int stride, int imageWidth, int imageHeight, int x, int y, int w,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,7 +19,9 @@ class X11ShmImage;
 // Every call, and the handler, on the thread that created it (the host's main thread).
 class X11Window {
 public:
-  using Handler = std::function<void(const X11Event&)>;
+  // Answers whether it used the event. A key it did not use, press and later release, is sent on
+  // to the parent window as the same X event, so that the host's own shortcuts keep working.
+  using Handler = std::function<bool(const X11Event&)>;
 
   struct Options {
     unsigned long parent = 0; // a window of any client; 0 makes a top-level window
@@ -65,6 +68,7 @@ public:
 private:
   X11Window(void* display, Handler handler);
   void Dispatch(void* xevent);
+  void ForwardKey(void* xevent);
   // At a frame's first Blit: whether the frame goes through shared memory.
   bool FrameUsesSharedMemory(int imageWidth, int imageHeight);
 
@@ -78,8 +82,12 @@ private:
   bool mFrameStarted = false;
   bool mFrameShm = false;
   unsigned long mDeleteAtom = 0;
+  unsigned long mParent = 0; // 0 for a top-level window: nobody to pass keys to
+  int mX = 0;                // our place in the parent, for the forwarded keys' coordinates
+  int mY = 0;
   int mWidth = 0;
   int mHeight = 0;
+  std::bitset<256> mForwardedKeys; // key codes whose press went to the parent, so their release does
   // The last press, to tell double clicks.
   unsigned long mLastPressTime = 0;
   int mLastPressButton = 0;

@@ -22,7 +22,8 @@ TEST(MessageBox, ReturnsAtOnceAndRunsItsHandlerWhenClosed) {
     EMsgBoxResult result = kNoResult;
     EXPECT_EQ(g->ShowMessageBox("Text", "Title", c.type, [&](EMsgBoxResult r) { result = r; }), kNoResult);
     EXPECT_TRUE(g->IsShowingMessageBox());
-    EXPECT_FALSE(g->OnKeyDown(0, 0, IKeyPress("a", 'A')) && !g->IsShowingMessageBox());
+    EXPECT_FALSE(g->OnKeyDown(0, 0, IKeyPress("a", 'A'))) << "a key the box has no use for goes on";
+    EXPECT_TRUE(g->IsShowingMessageBox());
     EXPECT_EQ(result, kNoResult);
     EXPECT_TRUE(g->OnKeyDown(0, 0, IKeyPress("", c.vk)));
     EXPECT_FALSE(g->IsShowingMessageBox());

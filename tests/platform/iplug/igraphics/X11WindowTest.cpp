@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -50,7 +51,12 @@ protected:
     options.height = height;
     options.sharedMemory = sharedMemory;
     mWindow = X11Window::Create(
-        options, [this](const X11Event& e) { mEvents.push_back(e); }, error);
+        options,
+        [this](const X11Event& e) {
+          mEvents.push_back(e);
+          return mUses && mUses(e);
+        },
+        error);
     ASSERT_NE(mWindow, nullptr) << error;
   }
 
@@ -83,7 +89,28 @@ protected:
     XSync(mHost, False);
   }
 
+  // The host's side: key events that reached its window, read while the editor's window runs.
+  bool HostKeysUntil(std::vector<XKeyEvent>& keys, const std::function<bool()>& done) {
+    return PumpUntil([&] {
+      while (XPending(mHost) > 0) {
+        XEvent e;
+        XNextEvent(mHost, &e);
+        if (e.type == KeyPress || e.type == KeyRelease)
+          keys.push_back(e.xkey);
+      }
+      return done();
+    });
+  }
+
+  void TypeKey(KeySym keysym) {
+    const KeyCode code = XKeysymToKeycode(mHost, keysym);
+    XTestFakeKeyEvent(mHost, code, True, CurrentTime);
+    XTestFakeKeyEvent(mHost, code, False, CurrentTime);
+    XSync(mHost, False);
+  }
+
   static testing_support::XvfbServer* sServer;
+  std::function<bool(const X11Event&)> mUses; // which events the editor takes; none without it
   Display* mHost = nullptr;
   Window mParent = 0;
   std::unique_ptr<X11Window> mWindow;
@@ -187,6 +214,55 @@ TEST_F(X11WindowTest, PointerAndKeysArriveAsRecordsInWindowPixels) {
   EXPECT_TRUE(Saw(X11Event::Kind::KeyDown, [](const X11Event& e) { return e.keysym == XK_Escape; }));
 }
 
+TEST_F(X11WindowTest, KeysTheEditorDoesNotUseGoOnToTheParentPressAndRelease) {
+  // The editor takes Escape (as an open help box does) and nothing else.
+  mUses = [](const X11Event& e) { return e.kind == X11Event::Kind::KeyDown && e.keysym == XK_Escape; };
+  XSelectInput(mHost, mParent, KeyPressMask | KeyReleaseMask);
+  Embed();
+  FakeClick(50, 40); // the focus
+  ASSERT_TRUE(PumpUntil([&] { return Saw(X11Event::Kind::MouseUp); }));
+
+  TypeKey(XK_Escape);
+  XTestFakeKeyEvent(mHost, XKeysymToKeycode(mHost, XK_Control_L), True, CurrentTime);
+  TypeKey(XK_q);
+  XTestFakeKeyEvent(mHost, XKeysymToKeycode(mHost, XK_Control_L), False, CurrentTime);
+  const KeyCode q = XKeysymToKeycode(mHost, XK_q);
+  std::vector<XKeyEvent> keys;
+  ASSERT_TRUE(HostKeysUntil(keys, [&] {
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const XKeyEvent& k) { return k.type == KeyRelease && k.keycode == q; });
+  }));
+  EXPECT_TRUE(Saw(X11Event::Kind::KeyDown, [](const X11Event& e) { return e.keysym == XK_Escape; }));
+
+  const KeyCode escape = XKeysymToKeycode(mHost, XK_Escape);
+  std::vector<int> qTypes;
+  for (const XKeyEvent& k : keys) {
+    EXPECT_NE(k.keycode, escape) << "a key the editor used";
+    EXPECT_EQ(k.window, mParent);
+    EXPECT_TRUE(k.send_event);
+    if (k.keycode == q) {
+      qTypes.push_back(k.type);
+      EXPECT_TRUE(k.state & ControlMask);
+    }
+  }
+  EXPECT_EQ(qTypes, (std::vector<int>{KeyPress, KeyRelease}));
+
+  // A key the host itself sends the editor does not come back to it.
+  mEvents.clear();
+  keys.clear();
+  XEvent sent{};
+  sent.xkey.type = KeyPress;
+  sent.xkey.window = mWindow->Id();
+  sent.xkey.root = DefaultRootWindow(mHost);
+  sent.xkey.keycode = q;
+  sent.xkey.same_screen = True;
+  XSendEvent(mHost, mWindow->Id(), False, KeyPressMask, &sent);
+  EXPECT_TRUE(HostKeysUntil(keys, [&] { return Saw(X11Event::Kind::KeyDown); }));
+  PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+  HostKeysUntil(keys, [] { return true; });
+  EXPECT_TRUE(keys.empty());
+}
+
 TEST_F(X11WindowTest, ExposureAndResizeAreReported) {
   Embed();
   ASSERT_TRUE(PumpUntil([&] { return Saw(X11Event::Kind::Exposed); }));
@@ -245,7 +321,12 @@ TEST_F(X11WindowTest, TopLevelWindowReportsTheUsersClose) {
   options.height = 80;
   options.title = "test";
   mWindow = X11Window::Create(
-      options, [this](const X11Event& e) { mEvents.push_back(e); }, error);
+      options,
+      [this](const X11Event& e) {
+        mEvents.push_back(e);
+        return true;
+      },
+      error);
   ASSERT_NE(mWindow, nullptr) << error;
   XEvent close{};
   close.xclient.type = ClientMessage;
