@@ -36,6 +36,15 @@ GRMeterFrame::GRMeterFrame(const IRECT& bounds)
     : IControl(bounds, kNoParameter, nullptr), mLabelText(kFrameLabelText) {}
 
 void GRMeterFrame::Draw(IGraphics& g) {
+  if (!g.CheckLayer(mLayer)) {
+    g.StartLayer(mRECT);
+    DrawScale(g);
+    mLayer = g.EndLayer();
+  }
+  g.DrawLayer(mLayer);
+}
+
+void GRMeterFrame::DrawScale(IGraphics& g) {
   const float mx = (mRECT.L + mRECT.R) / 2.f, my = (mRECT.T + mRECT.B) / 2.f;
   for (const Mark& mark : kGRMarks) {
     g.FillRect(kTickColor, {mx + mark.tickX - 1.f, my - 5.5f, mx + mark.tickX + 1.f, my + 21.5f});
@@ -47,6 +56,15 @@ StdMeterFrame::StdMeterFrame(const IRECT& bounds)
     : IControl(bounds, kNoParameter, nullptr), mLabelText(kFrameLabelText) {}
 
 void StdMeterFrame::Draw(IGraphics& g) {
+  if (!g.CheckLayer(mLayer)) {
+    g.StartLayer(mRECT);
+    DrawScale(g);
+    mLayer = g.EndLayer();
+  }
+  g.DrawLayer(mLayer);
+}
+
+void StdMeterFrame::DrawScale(IGraphics& g) {
   const float mx = (mRECT.L + mRECT.R) / 2.f, my = (mRECT.T + mRECT.B) / 2.f;
   for (const Mark& mark : kStdMarks)
     DrawLabel(g, mLabelText, mx, my, mark);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "iplug/igraphics/IControl.h"
+#include "iplug/igraphics/ILayer.h"
 
 // The printed scales over the meters. Each draws relative to its own centre and changes nothing
-// after construction; they take no input of their own.
+// after construction, so it is drawn once into a layer that each redraw of the meter beneath
+// shows again; they take no input of their own.
 
 // Over the gain-reduction meter: five grey ticks with their labels.
 class GRMeterFrame : public iplug::igraphics::IControl {
@@ -13,6 +15,10 @@ public:
   void Draw(iplug::igraphics::IGraphics& g) override;
 
   iplug::igraphics::IText mLabelText;
+
+private:
+  void DrawScale(iplug::igraphics::IGraphics& g);
+  iplug::igraphics::ILayerPtr mLayer;
 };
 
 // Over the input and the output meters: five labels, no ticks.
@@ -23,4 +29,8 @@ public:
   void Draw(iplug::igraphics::IGraphics& g) override;
 
   iplug::igraphics::IText mLabelText;
+
+private:
+  void DrawScale(iplug::igraphics::IGraphics& g);
+  iplug::igraphics::ILayerPtr mLayer;
 };

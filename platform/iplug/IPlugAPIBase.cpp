@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "iplug/ChildProcesses.h"
+
 namespace iplug {
 
 IPlugAPIBase::IPlugAPIBase(const Config& config)
@@ -23,6 +25,8 @@ void IPlugAPIBase::OnMainThreadIdle() {
           SendParameterValueFromDelegate(word * 64 + bit, param->GetNormalized());
   }
   OnIdle();
+  // Also with the editor closed, where hosts still call in.
+  ReapFinishedChildren();
 }
 
 void IPlugAPIBase::SetParameterValueFromHost(int paramIdx, double value, EParamSource source) {

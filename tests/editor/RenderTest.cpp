@@ -68,6 +68,35 @@ TEST(Render, MetersShowForwardedLevels) {
   EXPECT_GT(Red(plugin.Pixel(300, 107)), 200); // orange bar
 }
 
+// What does not move is kept between frames: a meter that moved, also after a rescale, must look
+// as a context that drew those levels at once.
+TEST(Render, MovedMetersMatchAFreshDrawing) {
+  auto sendAll = [](EditorPlugin& plugin, float level) {
+    for (int tag : {kTagInputMeter, kTagOutputMeter, kTagGRMeter})
+      SendLevel(plugin, tag, level, level * 0.5f);
+  };
+  EditorPlugin moved;
+  IGraphicsCairo& g = moved.Open();
+  sendAll(moved, 0.9f);
+  moved.DrawAll();
+  sendAll(moved, 0.2f);
+  moved.Frame();
+  g.Resize(800, 534, 1.5f);
+  moved.Frame();
+  sendAll(moved, 0.4f);
+  moved.Frame();
+
+  EditorPlugin fresh;
+  fresh.Open().Resize(800, 534, 1.5f);
+  sendAll(fresh, 0.4f);
+  fresh.DrawAll();
+  int differing = 0;
+  for (int y = 0; y < g.WindowHeight(); ++y)
+    for (int x = 0; x < g.WindowWidth(); ++x)
+      differing += g.GetPixel(x, y) != fresh.Graphics().GetPixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 // The "0dB" label box reaches 2 units past the frame: the part past x = 501 is cut.
 TEST(Render, MeterFrameLabelIsCutAtTheWidenedClip) {
   EditorPlugin plugin;

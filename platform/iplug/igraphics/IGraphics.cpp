@@ -1,13 +1,13 @@
 #include "iplug/igraphics/IGraphics.h"
 
 #include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstring>
 
+#include "iplug/ChildProcesses.h"
 #include "iplug/IParam.h"
 #include "iplug/igraphics/IEmbeddedResources.h"
 #include "iplug/igraphics/IFont.h"
@@ -32,9 +32,7 @@ IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
     : mDelegate(dlg), mWidth(std::max(1, w)), mHeight(std::max(1, h)), mFPS(std::max(1, fps)),
       mDrawScale(std::clamp(scale, kMinDrawScale, kMaxDrawScale)) {}
 
-IGraphics::~IGraphics() {
-  ReapOpeners();
-}
+IGraphics::~IGraphics() = default;
 
 int IGraphics::WindowWidth() const {
   return std::max(1, static_cast<int>(std::lround(mWidth * GetTotalScale())));
@@ -49,6 +47,7 @@ void IGraphics::Resize(int w, int h, float drawScale) {
   mHeight = std::max(kMinEditorSize, h);
   mDrawScale = std::isfinite(drawScale) ? std::clamp(drawScale, kMinDrawScale, kMaxDrawScale) : mDrawScale;
   OnBackingResize();
+  ++mLayerGeneration;
   if (mLayoutOnResize) {
     // The layout builds everything anew for the new size.
     RemoveAllControls();
@@ -70,13 +69,14 @@ void IGraphics::SetScreenScale(float scale) {
     return;
   mScreenScale = std::clamp(scale, 0.25f, 8.f);
   OnBackingResize();
+  ++mLayerGeneration;
   PlatformResize();
   SetAllControlsDirty();
 }
 
 bool IGraphics::IsDirty(IRECTList& rects) {
   const double now = GetTimeMs();
-  ReapOpeners();
+  ReapFinishedChildren();
   auto collect = [&](IControl& c) {
     c.Animate(now);
     if (c.IsDirty())
@@ -129,6 +129,26 @@ void IGraphics::Draw(const IRECTList& rects) {
     mMessageBox->SetClean();
 }
 
+void IGraphics::StartLayer(const IRECT& controlRect) {
+  const IRECT pixels = PixelBounds(controlRect.GetPadded(kClipPadding));
+  mLayerPixels.push_back(pixels);
+  BeginLayerImage(pixels);
+}
+
+ILayerPtr IGraphics::EndLayer() {
+  if (mLayerPixels.empty())
+    return nullptr;
+  const IRECT pixels = mLayerPixels.back();
+  mLayerPixels.pop_back();
+  std::shared_ptr<void> image = EndLayerImage();
+  return image ? std::make_unique<ILayer>(std::move(image), pixels, mLayerGeneration) : nullptr;
+}
+
+void IGraphics::DrawLayer(const ILayerPtr& layer) {
+  if (CheckLayer(layer))
+    DrawLayerImage(*layer);
+}
+
 void IGraphics::SetAllControlsDirty() {
   for (auto& control : mControls)
     control->SetDirty(false);
@@ -138,7 +158,8 @@ void IGraphics::SetAllControlsDirty() {
     mMessageBox->SetDirty(false);
 }
 
-// No shell: the address is one argument, whatever it contains. The child is reaped later.
+// No shell: the address is one argument, whatever it contains. The child is reaped later, on
+// the frame or idle path, even after this editor has closed.
 bool IGraphics::OpenURL(const char* url) {
   if (!url || !*url)
     return false;
@@ -148,12 +169,8 @@ bool IGraphics::OpenURL(const char* url) {
   pid_t pid = 0;
   if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
     return false;
-  mOpenerPids.push_back(pid);
+  WatchChild(pid);
   return true;
-}
-
-void IGraphics::ReapOpeners() {
-  std::erase_if(mOpenerPids, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 void IGraphics::AttachCornerResizer(ICornerResizerControl* control, EUIResizerMode mode,

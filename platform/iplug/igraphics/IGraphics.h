@@ -7,6 +7,7 @@
 
 #include "iplug/igraphics/IControl.h"
 #include "iplug/igraphics/IGraphicsStructs.h"
+#include "iplug/igraphics/ILayer.h"
 
 namespace iplug::igraphics {
 
@@ -155,6 +156,14 @@ public:
   // The advance width of one line of text, in editor units.
   virtual float MeasureText(const IText& text, const char* str) const = 0;
 
+  // Layers: what is drawn between StartLayer and EndLayer goes into an image of the pixels a
+  // control's rectangle can show (its clip), not on screen; DrawLayer shows it, inside the clip
+  // Draw sets. CheckLayer tells whether a layer still fits the context (scale and size unchanged).
+  void StartLayer(const IRECT& controlRect);
+  ILayerPtr EndLayer();
+  bool CheckLayer(const ILayerPtr& layer) const { return layer && layer->Generation() == mLayerGeneration; }
+  void DrawLayer(const ILayerPtr& layer);
+
 protected:
   // The back end rebuilds its image for WindowWidth() × WindowHeight() pixels.
   virtual void OnBackingResize() = 0;
@@ -163,13 +172,16 @@ protected:
   virtual void EndRegion() = 0;
   virtual void PushClip(const IRECT& pixelRect) = 0;
   virtual void PopClip() = 0;
+  // The back end draws into a new image of those pixels until EndLayerImage gives it back.
+  virtual void BeginLayerImage(const IRECT& pixelRect) = 0;
+  virtual std::shared_ptr<void> EndLayerImage() = 0;
+  virtual void DrawLayerImage(const ILayer& layer) = 0;
 
 private:
   IControl* ControlUnder(float x, float y) const;
   void ToEditor(float& x, float& y) const;
   void DrawControl(IControl& control, const IRECT& region);
   void DragCornerResizer(float x, float y);
-  void ReapOpeners();
 
   IGEditorDelegate& mDelegate;
   int mWidth;
@@ -193,8 +205,9 @@ private:
     std::shared_ptr<IFont> font;
   };
   std::vector<FontEntry> mFonts;
-  std::vector<int> mOpenerPids; // xdg-open children, reaped without waiting
   std::function<double()> mTimeSource;
+  unsigned mLayerGeneration = 0;   // counts backing rebuilds: older layers are stale
+  std::vector<IRECT> mLayerPixels; // of the layers being drawn
 };
 
 // The platform's graphics context, for an editor delegate: offscreen here, the window

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "iplug/igraphics/CairoGradientStrips.h"
 #include "iplug/igraphics/CairoTextLines.h"
 #include "iplug/igraphics/IFont.h"
 
@@ -38,7 +39,8 @@ void AddStop(cairo_pattern_t* p, double offset, const IColor& c) {
 } // namespace
 
 IGraphicsCairo::IGraphicsCairo(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
-    : IGraphics(dlg, w, h, fps, scale), mTextLines(std::make_unique<CairoTextLines>()) {
+    : IGraphics(dlg, w, h, fps, scale), mTextLines(std::make_unique<CairoTextLines>()),
+      mGradientStrips(std::make_unique<CairoGradientStrips>()) {
   OnBackingResize();
 }
 
@@ -52,6 +54,8 @@ IGraphicsCairo::~IGraphicsCairo() {
 }
 
 void IGraphicsCairo::OnBackingResize() {
+  if (mGradientStrips)
+    mGradientStrips->Clear(); // made for the old scale
   if (mCairo)
     cairo_destroy(mCairo);
   if (mSurface)
@@ -118,6 +122,43 @@ void IGraphicsCairo::PushClip(const IRECT& pixelRect) {
 }
 
 void IGraphicsCairo::PopClip() {
+  cairo_restore(mCairo);
+}
+
+void IGraphicsCairo::BeginLayerImage(const IRECT& pixelRect) {
+  cairo_surface_t* image =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, static_cast<int>(pixelRect.W())),
+                                 std::max(1, static_cast<int>(pixelRect.H())));
+  // The layer's pixels keep the backing image's coordinates, so that everything lands on the
+  // same pixel grid as when drawn straight.
+  cairo_surface_set_device_offset(image, -pixelRect.L, -pixelRect.T);
+  mOuterCairos.push_back(mCairo);
+  mCairo = cairo_create(image);
+  cairo_surface_destroy(image);
+  cairo_set_tolerance(mCairo, 0.5);
+  const double s = GetTotalScale();
+  cairo_scale(mCairo, s, s);
+}
+
+std::shared_ptr<void> IGraphicsCairo::EndLayerImage() {
+  if (mOuterCairos.empty())
+    return nullptr;
+  cairo_surface_t* image = cairo_surface_reference(cairo_get_target(mCairo));
+  const bool ok =
+      cairo_status(mCairo) == CAIRO_STATUS_SUCCESS && cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(mCairo);
+  mCairo = mOuterCairos.back();
+  mOuterCairos.pop_back();
+  cairo_surface_flush(image);
+  std::shared_ptr<void> held(image, [](void* p) { cairo_surface_destroy(static_cast<cairo_surface_t*>(p)); });
+  return ok ? held : nullptr;
+}
+
+void IGraphicsCairo::DrawLayerImage(const ILayer& layer) {
+  cairo_save(mCairo);
+  cairo_identity_matrix(mCairo);
+  cairo_set_source_surface(mCairo, static_cast<cairo_surface_t*>(layer.Image().get()), 0.0, 0.0);
+  cairo_paint(mCairo);
   cairo_restore(mCairo);
 }
 
@@ -217,6 +258,17 @@ void IGraphicsCairo::FillRadialGradient(const IColor& inner, const IColor& outer
 
 void IGraphicsCairo::FillVerticalGradient(const IColor& top, const IColor& bottom, const IRECT& r,
                                           float radius) {
+  const double s = GetTotalScale();
+  const auto whole = [](double v) { return static_cast<int>(v); };
+  cairo_pattern_t* strip = mGradientStrips->Get(top, bottom, r.T * s, r.B * s, whole(std::floor(r.L * s)),
+                                                whole(std::ceil(r.R * s)), whole(std::floor(r.T * s)),
+                                                whole(std::ceil(r.B * s)), s);
+  if (strip) {
+    cairo_set_source(mCairo, strip);
+    RoundRectPath(r, radius);
+    cairo_fill(mCairo);
+    return;
+  }
   cairo_pattern_t* p = cairo_pattern_create_linear(0.0, r.T, 0.0, r.B);
   AddStop(p, 0.0, top);
   AddStop(p, 1.0, bottom);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "iplug/igraphics/IGraphics.h"
 
@@ -9,6 +10,7 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace iplug::igraphics {
 
+class CairoGradientStrips;
 class CairoTextLines;
 
 // The drawing back end: cairo into an ARGB32 image surface of WindowWidth() × WindowHeight()
@@ -47,14 +49,19 @@ protected:
   void EndRegion() override;
   void PushClip(const IRECT& pixelRect) override;
   void PopClip() override;
+  void BeginLayerImage(const IRECT& pixelRect) override;
+  std::shared_ptr<void> EndLayerImage() override;
+  void DrawLayerImage(const ILayer& layer) override;
 
 private:
   void SetColor(const IColor& color);
   void RoundRectPath(const IRECT& r, float radius);
 
   cairo_surface_t* mSurface = nullptr;
-  cairo_t* mCairo = nullptr;
+  cairo_t* mCairo = nullptr;          // the backing image's, or the innermost layer's while one is drawn
+  std::vector<cairo_t*> mOuterCairos; // under the layers being drawn
   std::unique_ptr<CairoTextLines> mTextLines;
+  std::unique_ptr<CairoGradientStrips> mGradientStrips;
 };
 
 } // namespace iplug::igraphics

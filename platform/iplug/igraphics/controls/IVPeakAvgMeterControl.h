@@ -86,11 +86,27 @@ public:
     return {l, all.T, l + w, all.B};
   }
 
+  // Only the bars and peak markers move: what lies under and over them is drawn once into two
+  // layers. The tracks do not overlap, so drawing track by track or layer by layer is the same.
   void Draw(IGraphics& g) override {
-    DrawLabel(g);
+    if (!g.CheckLayer(mUnder)) {
+      g.StartLayer(mRECT);
+      DrawLabel(g);
+      for (int c = 0; c < MAXNC; ++c)
+        g.FillRect(IColor(110, 0, 0, 0), TrackRECT(c)); // square corners: cairo's fast path for boxes
+      mUnder = g.EndLayer();
+    }
+    g.DrawLayer(mUnder);
     for (int c = 0; c < MAXNC; ++c)
-      DrawTrack(g, c);
-    DrawMarks(g);
+      DrawLevels(g, c);
+    if (!g.CheckLayer(mOver)) {
+      g.StartLayer(mRECT);
+      for (int c = 0; c < MAXNC; ++c)
+        DrawTrackOverlay(g, c);
+      DrawMarks(g);
+      mOver = g.EndLayer();
+    }
+    g.DrawLayer(mOver);
   }
 
 private:
@@ -100,10 +116,8 @@ private:
                                      : track.GetFromBottom(track.H() * frac);
   }
 
-  void DrawTrack(IGraphics& g, int c) {
+  void DrawLevels(IGraphics& g, int c) {
     const IRECT track = TrackRECT(c);
-    // Square corners keep the moving parts on cairo's fast path for boxes.
-    g.FillRect(IColor(110, 0, 0, 0), track);
     const IColor& fg = mStyle.GetColor(kFG);
     const float avg = Fraction(mLevels[c].avg);
     if (avg > 0.f) {
@@ -121,6 +135,10 @@ private:
         g.DrawLine(marker, track.L, y, track.R, y, 2.f);
       }
     }
+  }
+
+  void DrawTrackOverlay(IGraphics& g, int c) {
+    const IRECT track = TrackRECT(c);
     if (mStyle.drawFrame)
       g.DrawRect(mStyle.GetColor(kFR).WithOpacity(0.55f * mStyle.GetColor(kFR).A / 255.f), track,
                  mStyle.frameThickness);
@@ -156,6 +174,7 @@ private:
   std::vector<int> mMarks;
   std::vector<std::string> mTrackNames;
   std::array<PeakAvg, MAXNC> mLevels{};
+  ILayerPtr mUnder, mOver;
 };
 
 } // namespace iplug::igraphics
