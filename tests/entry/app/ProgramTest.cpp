@@ -208,6 +208,13 @@ TEST_F(Program, ASecondStartExitsWithZeroAndLeavesTheFirstRunning) {
 }
 
 TEST_F(Program, KeepsRunningWhenTheServerStopsAndReportsTheLostStream) {
+#if defined(__SANITIZE_THREAD__)
+  // RtAudio closes a stream the JACK server dropped on a thread of its own that ends with
+  // pthread_exit; under ThreadSanitizer that thread's forced unwinding now and then ends in
+  // std::terminate inside the library, before our code sees the lost stream.
+  GTEST_SKIP() << "RtAudio's JACK close thread ends with pthread_exit, which ThreadSanitizer turns into "
+                  "std::terminate";
+#endif
   StopJack();
   EXPECT_TRUE(WaitFor(
       [&] { return ReadFile(Log("program.log")).find("stream was lost") != std::string::npos; }, 20000))
