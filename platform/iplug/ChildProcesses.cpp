@@ -1,11 +1,21 @@
 #include "iplug/ChildProcesses.h"
 
-#include <sys/wait.h>
-
 #include <cerrno>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
+
 namespace iplug {
+
+#if defined(_WIN32)
+// Nothing on Windows starts a child of its own (no editor there yet), so there is nothing to reap.
+void WatchChild(pid_t) {}
+size_t ReapFinishedChildren() {
+  return 0;
+}
+#else
 
 namespace {
 
@@ -33,5 +43,7 @@ size_t ReapFinishedChildren() {
   });
   return children.size();
 }
+
+#endif
 
 } // namespace iplug

@@ -212,8 +212,8 @@ TEST_F(Program, KeepsRunningWhenTheServerStopsAndReportsTheLostStream) {
   // RtAudio closes a stream the JACK server dropped on a thread of its own that ends with
   // pthread_exit; under ThreadSanitizer that thread's forced unwinding now and then ends in
   // std::terminate inside the library, before our code sees the lost stream.
-  GTEST_SKIP() << "RtAudio's JACK close thread ends with pthread_exit, which ThreadSanitizer turns into "
-                  "std::terminate";
+  GTEST_SKIP() << "under ThreadSanitizer RtAudio's JACK close thread (ended by pthread_exit) now and then "
+                  "ends in std::terminate";
 #endif
   StopJack();
   EXPECT_TRUE(WaitFor(

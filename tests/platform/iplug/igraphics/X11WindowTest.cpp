@@ -227,10 +227,13 @@ TEST_F(X11WindowTest, KeysTheEditorDoesNotUseGoOnToTheParentPressAndRelease) {
   TypeKey(XK_q);
   XTestFakeKeyEvent(mHost, XKeysymToKeycode(mHost, XK_Control_L), False, CurrentTime);
   const KeyCode q = XKeysymToKeycode(mHost, XK_q);
+  const KeyCode control = XKeysymToKeycode(mHost, XK_Control_L);
+  // Control goes on as well and is let go last: wait for its release, so that nothing of this
+  // part arrives late in the next one.
   std::vector<XKeyEvent> keys;
   ASSERT_TRUE(HostKeysUntil(keys, [&] {
     return std::any_of(keys.begin(), keys.end(),
-                       [&](const XKeyEvent& k) { return k.type == KeyRelease && k.keycode == q; });
+                       [&](const XKeyEvent& k) { return k.type == KeyRelease && k.keycode == control; });
   }));
   EXPECT_TRUE(Saw(X11Event::Kind::KeyDown, [](const X11Event& e) { return e.keysym == XK_Escape; }));
 
