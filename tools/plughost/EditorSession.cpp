@@ -6,20 +6,11 @@
 
 namespace plughost {
 
-namespace {
-
-bool EndsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-} // namespace
-
 std::unique_ptr<EditorSession> EditorSession::Start(const Settings& settings, std::string& error) {
   std::unique_ptr<EditorSession> session(new EditorSession(settings));
   EditorSession& s = *session;
   // A CLAP plug-in looks for the host's timers in its init, so the loop is there before.
-  if (EndsWith(settings.pluginPath, ".clap"))
+  if (FormatOfModule(settings.pluginPath) == ModuleFormat::Clap)
     s.mPlugin = ClapPlugin::Open(settings.pluginPath, settings.pluginId, error,
                                  [&](ClapHost& host) { PrepareClapHost(host, s.mLoop, settings.host); });
   else

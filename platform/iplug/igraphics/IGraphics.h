@@ -180,6 +180,13 @@ protected:
 private:
   IControl* ControlUnder(float x, float y) const;
   void ToEditor(float& x, float& y) const;
+  // Starts a press at a window point: ends one still held and turns x, y into the editor point
+  // where it went down. True when an open box took the press.
+  bool BeginPress(float& x, float& y, const IMouseMod& mod);
+  // Captures the control under a press and opens its host gesture; null where there is none.
+  IControl* CaptureControlUnder(float x, float y);
+  // The held control lets go at (x, y) and the host hears the end of its gesture.
+  void EndCapture(float x, float y, const IMouseMod& mod);
   void DrawControl(IControl& control, const IRECT& region);
   void DragCornerResizer(float x, float y);
 

@@ -31,55 +31,58 @@ IControl* IGraphics::ControlUnder(float x, float y) const {
 
 void IGraphics::ReleaseMouseCapture() {
   mResizing = false;
+  EndCapture(-1.f, -1.f, {});
+}
+
+void IGraphics::EndCapture(float x, float y, const IMouseMod& mod) {
   IControl* control = mCapturedControl;
   if (!control)
     return;
   mCapturedControl = nullptr;
-  control->OnMouseUp(-1.f, -1.f, {});
+  control->OnMouseUp(x, y, mod);
   if (control->GetParamIdx() > kNoParameter)
     mDelegate.EndInformHostOfParamChangeFromUI(control->GetParamIdx());
   HideMouseCursor(false);
 }
 
-void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod) {
+bool IGraphics::BeginPress(float& x, float& y, const IMouseMod& mod) {
   ReleaseMouseCapture();
   ToEditor(x, y);
   mMouseDownX = x;
   mMouseDownY = y;
-  if (mMessageBox) {
-    mMessageBox->OnMouseDown(x, y, mod);
+  if (!mMessageBox)
+    return false;
+  mMessageBox->OnMouseDown(x, y, mod);
+  return true;
+}
+
+IControl* IGraphics::CaptureControlUnder(float x, float y) {
+  IControl* control = ControlUnder(x, y);
+  if (!control)
+    return nullptr;
+  mCapturedControl = control;
+  if (control->GetParamIdx() > kNoParameter)
+    mDelegate.BeginInformHostOfParamChangeFromUI(control->GetParamIdx());
+  return control;
+}
+
+void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod) {
+  if (BeginPress(x, y, mod))
     return;
-  }
   if (mCornerResizer && !mCornerResizer->IsHidden() && mCornerResizer->GetRECT().Contains(x, y)) {
     mResizing = true;
     mCornerResizer->OnMouseDown(x, y, mod);
     return;
   }
-  IControl* control = ControlUnder(x, y);
-  if (!control)
-    return;
-  mCapturedControl = control;
-  if (control->GetParamIdx() > kNoParameter)
-    mDelegate.BeginInformHostOfParamChangeFromUI(control->GetParamIdx());
-  control->OnMouseDown(x, y, mod);
+  if (IControl* control = CaptureControlUnder(x, y))
+    control->OnMouseDown(x, y, mod);
 }
 
 void IGraphics::OnMouseDblClick(float x, float y, const IMouseMod& mod) {
-  ReleaseMouseCapture();
-  ToEditor(x, y);
-  mMouseDownX = x;
-  mMouseDownY = y;
-  if (mMessageBox) {
-    mMessageBox->OnMouseDown(x, y, mod);
+  if (BeginPress(x, y, mod))
     return;
-  }
-  IControl* control = ControlUnder(x, y);
-  if (!control)
-    return;
-  mCapturedControl = control;
-  if (control->GetParamIdx() > kNoParameter)
-    mDelegate.BeginInformHostOfParamChangeFromUI(control->GetParamIdx());
-  control->OnMouseDblClick(x, y, mod);
+  if (IControl* control = CaptureControlUnder(x, y))
+    control->OnMouseDblClick(x, y, mod);
 }
 
 void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod) {
@@ -91,12 +94,8 @@ void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod) {
     return;
   }
   // A press that began before a box came up still ends where it began.
-  if (IControl* control = mCapturedControl) {
-    mCapturedControl = nullptr;
-    control->OnMouseUp(x, y, mod);
-    if (control->GetParamIdx() > kNoParameter)
-      mDelegate.EndInformHostOfParamChangeFromUI(control->GetParamIdx());
-    HideMouseCursor(false);
+  if (mCapturedControl) {
+    EndCapture(x, y, mod);
     return;
   }
   if (mMessageBox)
