@@ -36,12 +36,7 @@ GRMeterFrame::GRMeterFrame(const IRECT& bounds)
     : IControl(bounds, kNoParameter, nullptr), mLabelText(kFrameLabelText) {}
 
 void GRMeterFrame::Draw(IGraphics& g) {
-  if (!g.CheckLayer(mLayer)) {
-    g.StartLayer(mRECT);
-    DrawScale(g);
-    mLayer = g.EndLayer();
-  }
-  g.DrawLayer(mLayer);
+  g.DrawCachedLayer(mLayer, mRECT, [&] { DrawScale(g); });
 }
 
 void GRMeterFrame::DrawScale(IGraphics& g) {
@@ -56,12 +51,7 @@ StdMeterFrame::StdMeterFrame(const IRECT& bounds)
     : IControl(bounds, kNoParameter, nullptr), mLabelText(kFrameLabelText) {}
 
 void StdMeterFrame::Draw(IGraphics& g) {
-  if (!g.CheckLayer(mLayer)) {
-    g.StartLayer(mRECT);
-    DrawScale(g);
-    mLayer = g.EndLayer();
-  }
-  g.DrawLayer(mLayer);
+  g.DrawCachedLayer(mLayer, mRECT, [&] { DrawScale(g); });
 }
 
 void StdMeterFrame::DrawScale(IGraphics& g) {

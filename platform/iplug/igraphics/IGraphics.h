@@ -163,6 +163,15 @@ public:
   ILayerPtr EndLayer();
   bool CheckLayer(const ILayerPtr& layer) const { return layer && layer->Generation() == mLayerGeneration; }
   void DrawLayer(const ILayerPtr& layer);
+  // Shows the layer kept in `layer`, drawing it anew with draw() first when it no longer fits.
+  template <typename DrawFn> void DrawCachedLayer(ILayerPtr& layer, const IRECT& controlRect, DrawFn&& draw) {
+    if (!CheckLayer(layer)) {
+      StartLayer(controlRect);
+      draw();
+      layer = EndLayer();
+    }
+    DrawLayer(layer);
+  }
 
 protected:
   // The back end rebuilds its image for WindowWidth() × WindowHeight() pixels.

@@ -89,24 +89,18 @@ public:
   // Only the bars and peak markers move: what lies under and over them is drawn once into two
   // layers. The tracks do not overlap, so drawing track by track or layer by layer is the same.
   void Draw(IGraphics& g) override {
-    if (!g.CheckLayer(mUnder)) {
-      g.StartLayer(mRECT);
+    g.DrawCachedLayer(mUnder, mRECT, [&] {
       DrawLabel(g);
       for (int c = 0; c < MAXNC; ++c)
         g.FillRect(IColor(110, 0, 0, 0), TrackRECT(c)); // square corners: cairo's fast path for boxes
-      mUnder = g.EndLayer();
-    }
-    g.DrawLayer(mUnder);
+    });
     for (int c = 0; c < MAXNC; ++c)
       DrawLevels(g, c);
-    if (!g.CheckLayer(mOver)) {
-      g.StartLayer(mRECT);
+    g.DrawCachedLayer(mOver, mRECT, [&] {
       for (int c = 0; c < MAXNC; ++c)
         DrawTrackOverlay(g, c);
       DrawMarks(g);
-      mOver = g.EndLayer();
-    }
-    g.DrawLayer(mOver);
+    });
   }
 
 private:
