@@ -15,13 +15,23 @@ endif()
 message(STATUS "Windows build: benchmarks skipped (Debian has no MinGW build of Google Benchmark)")
 set(BRINDLEWICK_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 
-# The editor and the standalone program stand on Linux window layers (X11, GTK) in this step.
-# Set before their options are declared, which then keep these values.
-message(STATUS "Windows build: editor and standalone program left out (their window layers are Linux-only)")
+# The editor stands on Linux's window layer (X11) in this step. Set before its option is
+# declared, which then keeps this value.
+message(STATUS "Windows build: editor left out (its window layer is Linux-only)")
 set(BRINDLEWICK_EDITOR OFF CACHE BOOL "Build the editor" FORCE)
-set(BRINDLEWICK_APP OFF CACHE BOOL "Build the standalone program" FORCE)
+
+# RtAudio and RtMidi for the standalone program, cross-built static by
+# scripts/build-rtaudio-rtmidi-windows.sh; without them the program is left out.
+set(BRINDLEWICK_RT_PREFIX "" CACHE PATH "Install prefix of MinGW builds of RtAudio and RtMidi")
+if(NOT BRINDLEWICK_RT_PREFIX)
+  message(STATUS "Windows build: standalone program left out (no BRINDLEWICK_RT_PREFIX with RtAudio and RtMidi)")
+  set(BRINDLEWICK_APP OFF CACHE BOOL "Build the standalone program" FORCE)
+endif()
 
 # libsndfile for the command-line host, cross-built static by scripts/build-sndfile-windows.sh.
 set(BRINDLEWICK_SNDFILE_PREFIX "" CACHE PATH "Install prefix of a MinGW build of libsndfile")
 # A Linux build of the same source, whose modules' output the Windows modules' must equal.
 set(BRINDLEWICK_LINUX_BUILD "" CACHE PATH "Folder of a Linux build to compare the Windows modules with")
+
+# The standalone program's menu, dialogs, accelerators and icon, compiled by windres.
+enable_language(RC)

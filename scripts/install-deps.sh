@@ -21,7 +21,8 @@ PACKAGES=(
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix # the posix thread model: the win32 one has no std::thread in GCC 12
   wine64 wine64-preloader    # runs the Windows tests (64-bit only), its address space reserved first
-  dpkg-dev googletest        # libsndfile and GoogleTest are built from Debian's sources
+  dpkg-dev googletest        # libsndfile, RtAudio, RtMidi and GoogleTest are built from Debian's sources
+  librsvg2-bin icoutils      # the program's icon, drawn from its picture
 )
 if [ "${1:-}" = "windows" ]; then PACKAGES=("${WINDOWS_PACKAGES[@]}"); fi
 missing=()

@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <memory>
 #include <mutex>
 
@@ -23,8 +22,6 @@ std::unique_ptr<iplug::IPlugAPP> CreatePlugin(const iplug::PluginCreationInfo& i
 } // namespace
 
 int main(int argc, char** argv) {
-  Dl_info self;
-  if (dladdr(reinterpret_cast<void*>(&CreatePlugin), &self))
-    ModuleInstanceHandle = self.dli_fbase;
+  ModuleInstanceHandle = iplug::ProgramImage();
   return iplug::AppMain(argc, argv, kBrindlewickConfig, PluginCreationLock(), &CreatePlugin);
 }

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <dlfcn.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <string>
@@ -41,6 +42,11 @@ gboolean OnSignal(gpointer window) {
 }
 
 } // namespace
+
+void* ProgramImage() {
+  Dl_info self;
+  return dladdr(reinterpret_cast<void*>(&ProgramImage), &self) ? self.dli_fbase : nullptr;
+}
 
 int AppMain(int argc, char** argv, const Config& config, std::mutex& creationLock,
             const AppShell::PluginFactory& factory) {

@@ -14,4 +14,7 @@ namespace iplug {
 int AppMain(int argc, char** argv, const Config& config, std::mutex& creationLock,
             const AppShell::PluginFactory& factory);
 
+// The program's own image, which stands where a module's handle would.
+void* ProgramImage();
+
 } // namespace iplug
