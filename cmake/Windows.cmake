@@ -20,14 +20,6 @@ set(BRINDLEWICK_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 message(STATUS "Windows build: editor left out (its window layer is Linux-only)")
 set(BRINDLEWICK_EDITOR OFF CACHE BOOL "Build the editor" FORCE)
 
-# RtAudio and RtMidi for the standalone program, cross-built static by
-# scripts/build-rtaudio-rtmidi-windows.sh; without them the program is left out.
-set(BRINDLEWICK_RT_PREFIX "" CACHE PATH "Install prefix of MinGW builds of RtAudio and RtMidi")
-if(NOT BRINDLEWICK_RT_PREFIX)
-  message(STATUS "Windows build: standalone program left out (no BRINDLEWICK_RT_PREFIX with RtAudio and RtMidi)")
-  set(BRINDLEWICK_APP OFF CACHE BOOL "Build the standalone program" FORCE)
-endif()
-
 # The libraries cross-built static by scripts/build-windows.sh (libsndfile, pixman, cairo, ...),
 # one install prefix each. Only these are seen: find_package and find_library look inside them,
 # and pkg-config reads their .pc files and never the machine's Linux ones, so that
@@ -45,6 +37,14 @@ endforeach()
 string(REPLACE ";" ":" pkg_config_dirs "${pkg_config_dirs}")
 set(ENV{PKG_CONFIG_LIBDIR} "${pkg_config_dirs}")
 set(ENV{PKG_CONFIG_PATH} "")
+# RtAudio and RtMidi for the standalone program: without them it is left out.
+find_library(BRINDLEWICK_RTAUDIO_LIBRARY rtaudio)
+find_library(BRINDLEWICK_RTMIDI_LIBRARY rtmidi)
+if(NOT BRINDLEWICK_RTAUDIO_LIBRARY OR NOT BRINDLEWICK_RTMIDI_LIBRARY)
+  message(STATUS "Windows build: standalone program left out (no MinGW build of RtAudio and RtMidi)")
+  set(BRINDLEWICK_APP OFF CACHE BOOL "Build the standalone program" FORCE)
+endif()
+
 # A Linux build of the same source, whose modules' output the Windows modules' must equal.
 set(BRINDLEWICK_LINUX_BUILD "" CACHE PATH "Folder of a Linux build to compare the Windows modules with")
 

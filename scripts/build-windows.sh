@@ -24,6 +24,8 @@ dependency() {
 dependency sndfile
 dependency pixman
 dependency cairo pixman
+dependency rtaudio
+dependency rtmidi
 
 prefix_list=$(IFS=';' && echo "${prefixes[*]}")
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \

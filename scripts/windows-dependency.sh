@@ -4,16 +4,18 @@
 # sources stay as they are. A build is redone only when the version, the build script, this
 # file or the toolchain file changes.
 
-# dependency_start NAME PACKAGE VERSION FOLDER TOOLCHAIN: sets folder, toolchain, install, source
-# and the compilers; exits the calling script at once when that build is already in place.
+# dependency_start NAME PACKAGE VERSION FOLDER TOOLCHAIN [FILE...]: sets folder, toolchain, install,
+# source and the compilers; exits the calling script at once when that build is already in place.
+# The files (patches the build applies) count as part of the script.
 dependency_start() {
   name=$1 package=$2 version=$3
   folder=$(realpath -m "$4")
   toolchain=$(realpath "$5")
+  shift 5
   install="$folder/install"
   source="$folder/source"
   local stamp_file="$install/.built"
-  stamp="${package}_$version $(cat "$0" "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-16)"
+  stamp="${package}_$version $(cat "$0" "${BASH_SOURCE[0]}" "$toolchain" "$@" | sha256sum | cut -c1-16)"
   if [ -f "$stamp_file" ] && [ "$(cat "$stamp_file")" = "$stamp" ]; then
     echo "$name for Windows: ${package}_$version, already built in $install"
     exit 0

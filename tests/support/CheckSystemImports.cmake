@@ -7,7 +7,7 @@ if(failed)
   message(FATAL_ERROR "could not read the imports of ${MODULE}")
 endif()
 string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${table}")
-set(system advapi32 comctl32 comdlg32 dsound gdi32 kernel32 msvcrt ole32 opengl32 shell32 shlwapi user32
+set(system advapi32 comctl32 comdlg32 dsound gdi32 kernel32 mfplat msvcrt ole32 opengl32 shell32 shlwapi user32
            winmm wininet)
 set(foreign "")
 foreach(line IN LISTS lines)
