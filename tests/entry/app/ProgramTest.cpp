@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 #include "ProgramFixture.h"
@@ -205,6 +206,36 @@ TEST_F(Program, ASecondStartExitsWithZeroAndLeavesTheFirstRunning) {
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
   EXPECT_TRUE(program->GroupGone());
+}
+
+// The first start after install: neither the configuration folder nor the one above it exists
+// yet, and without a runtime folder the lock goes in the configuration folder.
+class FirstStart : public ProgramFixture {
+protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    mEnv["XDG_CONFIG_HOME"] = mFolder + "/home/.config";
+    mEnv["XDG_RUNTIME_DIR"] = "";
+  }
+};
+
+TEST_F(FirstStart, HoldsTheOneInstanceGuardFromTheVeryFirstStart) {
+  const std::string lock = mFolder + "/home/.config/Brindlewick/instance.lock";
+  auto first = StartProgram("first.log");
+  // The lock file holds "pid window"; the window is there once the first start is up.
+  auto published = [&] {
+    unsigned long pid = 0, window = 0;
+    return std::sscanf(ReadFile(lock).c_str(), "%lu %lu", &pid, &window) == 2 && window != 0;
+  };
+  ASSERT_TRUE(WaitFor(published, 20000)) << ReadFile(Log("first.log"));
+  EXPECT_EQ(ReadFile(Log("first.log")).find("without the one-instance guard"), std::string::npos)
+      << ReadFile(Log("first.log"));
+
+  auto second = StartProgram("second.log");
+  EXPECT_EQ(second->Wait(20000), 0) << ReadFile(Log("second.log"));
+  EXPECT_NE(ReadFile(Log("second.log")).find("already running"), std::string::npos)
+      << ReadFile(Log("second.log"));
+  EXPECT_TRUE(first->Running());
 }
 
 TEST_F(Program, KeepsRunningWhenTheServerStopsAndReportsTheLostStream) {
