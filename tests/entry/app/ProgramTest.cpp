@@ -3,6 +3,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <unistd.h>
 
 #include "ProgramFixture.h"
@@ -121,6 +122,21 @@ protected:
       return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return Xdotool({"mousemove", "--window", id, "44", "63"}) && Xdotool({"click", "1"});
+  }
+
+  // A click on the editor's bare panel gives its window the focus, then the key goes there.
+  void TypeIntoTheEditor(const std::string& key) {
+    const unsigned long window = FindWindow();
+    ASSERT_NE(window, 0u) << ReadFile(Log("search.log"));
+    WindowShot shot;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          return CaptureWindow(mEnv["DISPLAY"], window, shot) && shot.At(5, shot.height - 9) == 0x232323;
+        },
+        10000));
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", std::to_string(window), "5",
+                         std::to_string(shot.height - 9), "click", "1"}));
+    ASSERT_TRUE(Xdotool({"key", key}));
   }
 
   std::unique_ptr<ChildProcess> program;
@@ -259,17 +275,25 @@ TEST_F(Program, KeepsRunningWhenTheServerStopsAndReportsTheLostStream) {
 }
 
 TEST_F(Program, QuitsOnCtrlQTypedWhileTheEditorHasTheFocus) {
-  const unsigned long window = FindWindow();
-  ASSERT_NE(window, 0u) << ReadFile(Log("search.log"));
-  WindowShot shot;
-  ASSERT_TRUE(WaitFor(
-      [&] { return CaptureWindow(mEnv["DISPLAY"], window, shot) && shot.At(5, shot.height - 9) == 0x232323; },
-      10000));
-  // A click on the editor's bare panel gives its window the focus; the editor has no use for the
-  // key, so the window's accelerator must get it.
-  ASSERT_TRUE(Xdotool(
-      {"mousemove", "--window", std::to_string(window), "5", std::to_string(shot.height - 9), "click", "1"}));
-  ASSERT_TRUE(Xdotool({"key", "ctrl+q"}));
+  // The editor has no use for the key, so the window's accelerator must get it.
+  ASSERT_NO_FATAL_FAILURE(TypeIntoTheEditor("ctrl+q"));
   EXPECT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
   EXPECT_TRUE(program->GroupGone());
+}
+
+TEST_F(Program, ReadManualWithoutAnOpenerSaysSoInTheWindow) {
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
+  const std::string bare = mFolder + "/no-opener";
+  std::filesystem::create_directories(bare);
+  mEnv["PATH"] = bare;
+  program = StartProgram("program.log");
+  ASSERT_TRUE(WaitForProgramPorts(20000)) << ReadFile(Log("program.log"));
+
+  ASSERT_NO_FATAL_FAILURE(TypeIntoTheEditor("F1"));
+  ChildProcess search({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Read Manual$"}, mEnv,
+                      Log("box.log"));
+  EXPECT_EQ(search.Wait(20000), 0) << "no box; the program said: " << ReadFile(Log("program.log"));
+  EXPECT_NE(ReadFile(Log("program.log")).find("cannot start xdg-open"), std::string::npos);
+  EXPECT_TRUE(program->Running());
 }

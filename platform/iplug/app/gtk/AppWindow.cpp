@@ -3,18 +3,17 @@
 #include <cstdio>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
-#include <spawn.h>
 
+#include "iplug/ChildProcesses.h"
 #include "iplug/app/gtk/ForwardedKeys.h"
 #include "iplug/app/gtk/PreferencesDialog.h"
-
-extern char** environ;
 
 namespace iplug {
 
 namespace {
 
 constexpr guint kIdlePeriodMs = 20;
+constexpr const char* kReadManualTitle = "Read Manual";
 
 GtkWidget* AddItem(GtkWidget* menu, const char* label, GtkAccelGroup* accel, guint key, GdkModifierType mods,
                    GCallback handler, gpointer data) {
@@ -32,19 +31,6 @@ GtkWidget* AddMenu(GtkWidget* bar, const char* label) {
   gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
   gtk_menu_shell_append(GTK_MENU_SHELL(bar), item);
   return menu;
-}
-
-// xdg-open without a shell, the address as one argument; a failed spawn changes nothing.
-void OpenWithDesktop(const std::string& target) {
-  char program[] = "xdg-open";
-  std::string argument = target;
-  char* argv[] = {program, argument.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
-    g_printerr("cannot start xdg-open for %s\n", target.c_str());
-  else
-    g_child_watch_add(
-        pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
 }
 
 } // namespace
@@ -218,8 +204,16 @@ void AppWindow::OnAbout(GtkMenuItem*, gpointer data) {
                         self->mInfo.productName.c_str(), nullptr);
 }
 
-void AppWindow::OnReadManual(GtkMenuItem*, gpointer self) {
-  OpenWithDesktop(static_cast<AppWindow*>(self)->mInfo.manualPath);
+// The opener is reaped on the shell's idle path, with the plug-in's other children.
+void AppWindow::OnReadManual(GtkMenuItem*, gpointer data) {
+  auto* self = static_cast<AppWindow*>(data);
+  const std::string& manual = self->mInfo.manualPath;
+  if (OpenWithDesktop(manual.c_str()))
+    return;
+  std::fprintf(stderr, "%s: cannot start xdg-open for %s\n", self->mInfo.productName.c_str(), manual.c_str());
+  self->ShowMessageBox(kReadManualTitle, "No program to open the manual could be started (xdg-open, of the "
+                                         "xdg-utils package). The manual is " +
+                                             manual);
 }
 
 } // namespace iplug
