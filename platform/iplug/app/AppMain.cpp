@@ -73,17 +73,19 @@ int AppMain(int argc, char** argv, const Config& config, std::mutex& creationLoc
                              config.editorWidth, config.editorHeight});
     window.Show();
     instance.PublishWindow(window.TopLevelXid());
+    // Before the devices open: a signal while they do then ends the main loop at its start,
+    // and the settings are still written.
+    const guint term = g_unix_signal_add(SIGTERM, &OnSignal, &window);
+    const guint interrupt = g_unix_signal_add(SIGINT, &OnSignal, &window);
     if (shell.Start(creationLock, factory, window)) {
       window.OpenEditor();
-      const guint term = g_unix_signal_add(SIGTERM, &OnSignal, &window);
-      const guint interrupt = g_unix_signal_add(SIGINT, &OnSignal, &window);
       gtk_main();
-      g_source_remove(term);
-      g_source_remove(interrupt);
       window.CloseEditor();
     } else {
       status = 1;
     }
+    g_source_remove(term);
+    g_source_remove(interrupt);
     shell.Stop();
   }
   return status;

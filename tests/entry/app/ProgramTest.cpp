@@ -98,12 +98,18 @@ protected:
     ProgramFixture::TearDown();
   }
 
-  unsigned long FindWindow() {
-    ChildProcess search({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Brindlewick$"}, mEnv,
-                        Log("search.log"));
-    if (search.Wait(20000) != 0)
-      return 0;
-    return std::stoul("0" + ReadFile(Log("search.log")));
+  // The visible window of that title, waiting up to timeoutMs for it; 0 when there is none.
+  unsigned long FindWindow(const std::string& title = "Brindlewick", int timeoutMs = 20000) {
+    std::vector<std::string> argv = {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"};
+    unsigned long window = 0;
+    WaitFor(
+        [&] {
+          ChildProcess search(argv, mEnv, Log("search.log"));
+          window = search.Wait(5000) == 0 ? std::stoul("0" + ReadFile(Log("search.log"))) : 0;
+          return window != 0;
+        },
+        timeoutMs);
+    return window;
   }
 
   // Synthesised with XTEST, as a user's hand would.
@@ -254,7 +260,7 @@ TEST_F(FirstStart, HoldsTheOneInstanceGuardFromTheVeryFirstStart) {
   EXPECT_TRUE(first->Running());
 }
 
-TEST_F(Program, KeepsRunningWhenTheServerStopsAndReportsTheLostStream) {
+TEST_F(Program, KeepsRunningWhenTheServerStopsAndAsksForADeviceAfterTheErrorBox) {
 #if defined(__SANITIZE_THREAD__)
   // RtAudio closes a stream the JACK server dropped on a thread of its own that ends with
   // pthread_exit; under ThreadSanitizer that thread's forced unwinding now and then ends in
@@ -267,11 +273,45 @@ TEST_F(Program, KeepsRunningWhenTheServerStopsAndReportsTheLostStream) {
       [&] { return ReadFile(Log("program.log")).find("stream was lost") != std::string::npos; }, 20000))
       << ReadFile(Log("program.log"));
   EXPECT_TRUE(program->Running());
+  // The one error box, and Preferences only once it is closed.
+  const unsigned long box = FindWindow("Error");
+  ASSERT_NE(box, 0u) << ReadFile(Log("program.log"));
+  EXPECT_EQ(FindWindow("Preferences", 0), 0u) << "Preferences would cover the box";
+  // Without a window manager the box takes the keyboard only when given it.
+  ASSERT_TRUE(Xdotool({"windowfocus", std::to_string(box)}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  EXPECT_NE(FindWindow("Preferences"), 0u);
 
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
   EXPECT_EQ(iplug::ReadSettingsFile(SettingsPath()).audio.api, "jack");
   EXPECT_TRUE(program->GroupGone());
+}
+
+// JACK's own tools and session managers change the server's buffer size while clients run.
+TEST_F(Program, FollowsTheServersNewBufferSizeAndKeepsPassingSound) {
+  ChildProcess resize({"jack_bufsize", "512"}, mEnv, Log("bufsize.log"));
+  ASSERT_EQ(resize.Wait(10000), 0) << ReadFile(Log("bufsize.log"));
+  ASSERT_TRUE(WaitFor(
+      [&] { return ReadFile(Log("program.log")).find("now runs at 512 frames") != std::string::npos; },
+      10000))
+      << ReadFile(Log("program.log"));
+  ASSERT_TRUE(WaitForProgramPorts(10000)) << ReadFile(Log("program.log"));
+
+  ToneClient client("tone");
+  ASSERT_TRUE(client.Open());
+  ASSERT_TRUE(client.ConnectTo("Brindlewick"));
+  const auto tones = Tones();
+  client.Play(tones);
+  ASSERT_TRUE(WaitFor([&] { return client.Done(); }, 20000));
+  double loudest = 0.0;
+  for (float sample : client.Recording()[0])
+    loudest = std::max(loudest, double(std::fabs(sample)));
+  EXPECT_GT(loudest, 0.1) << "silence after the change";
+
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
+  EXPECT_EQ(iplug::ReadSettingsFile(SettingsPath()).audio.bufferSize, 512) << "the size the stream had";
 }
 
 TEST_F(Program, QuitsOnCtrlQTypedWhileTheEditorHasTheFocus) {
@@ -291,9 +331,7 @@ TEST_F(Program, ReadManualWithoutAnOpenerSaysSoInTheWindow) {
   ASSERT_TRUE(WaitForProgramPorts(20000)) << ReadFile(Log("program.log"));
 
   ASSERT_NO_FATAL_FAILURE(TypeIntoTheEditor("F1"));
-  ChildProcess search({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Read Manual$"}, mEnv,
-                      Log("box.log"));
-  EXPECT_EQ(search.Wait(20000), 0) << "no box; the program said: " << ReadFile(Log("program.log"));
+  EXPECT_NE(FindWindow("Read Manual"), 0u) << "no box; the program said: " << ReadFile(Log("program.log"));
   EXPECT_NE(ReadFile(Log("program.log")).find("cannot start xdg-open"), std::string::npos);
   EXPECT_TRUE(program->Running());
 }

@@ -157,12 +157,23 @@ gboolean AppWindow::OnEditorFrame(gpointer self) {
   return G_SOURCE_CONTINUE;
 }
 
-void AppWindow::ShowMessageBox(const std::string& title, const std::string& text) {
+void AppWindow::ShowMessageBox(const std::string& title, const std::string& text,
+                               std::function<void()> closed) {
   GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(mWindow), GTK_DIALOG_DESTROY_WITH_PARENT,
                                           GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(box), title.c_str());
-  // Shown and left to the main loop: the program keeps running while it is up.
-  g_signal_connect(box, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  // Shown and left to the main loop: the program keeps running while it is up. What follows the
+  // box runs once the user has closed it, not when the window takes it down with itself.
+  auto* then = new std::function<void()>(std::move(closed));
+  g_signal_connect_data(
+      box, "response", G_CALLBACK(+[](GtkWidget* dialog, int, gpointer data) {
+        const std::function<void()> after = *static_cast<std::function<void()>*>(data);
+        gtk_widget_destroy(dialog);
+        if (after)
+          after();
+      }),
+      then, [](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); },
+      GConnectFlags(0));
   gtk_widget_show_all(box);
 }
 
