@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "iplug/app/AppPaths.h"
+#include "iplug/app/QuietDeviceLibraries.h"
 #include "iplug/app/SingleInstance.h"
 #include "iplug/app/gtk/AppWindow.h"
 #include "iplug/app/gtk/RaiseWindow.h"
@@ -58,6 +59,7 @@ int AppMain(int argc, char** argv, const Config& config, std::mutex& creationLoc
     std::fprintf(stderr, "%s: cannot lock %s; running without the one-instance guard.\n", product.c_str(),
                  AppLockPath(product).c_str());
 
+  QuietDeviceLibraries();
   // The editor embeds into an X window, so the window must be one.
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(&argc, &argv)) {

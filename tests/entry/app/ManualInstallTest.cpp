@@ -12,8 +12,9 @@ using namespace app_test;
 // The installed manual reads as the README does: every picture it shows is where its link points.
 TEST(ManualInstall, ThePicturesTheManualShowsLieBesideIt) {
   testing_support::TempFolder prefix;
-  ChildProcess install({CMAKE_COMMAND, "--install", BUILD_DIR, "--component", "app", "--prefix", prefix.Path()},
-                       {}, prefix.File("install.log"));
+  ChildProcess install(
+      {CMAKE_COMMAND, "--install", BUILD_DIR, "--component", "app", "--prefix", prefix.Path()}, {},
+      prefix.File("install.log"));
   ASSERT_EQ(install.Wait(120000), 0) << ReadFile(prefix.File("install.log"));
 
   const std::string doc = prefix.Path() + "/share/doc/Brindlewick";

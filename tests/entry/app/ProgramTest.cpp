@@ -98,27 +98,6 @@ protected:
     ProgramFixture::TearDown();
   }
 
-  // The visible window of that title, waiting up to timeoutMs for it; 0 when there is none.
-  unsigned long FindWindow(const std::string& title = "Brindlewick", int timeoutMs = 20000) {
-    std::vector<std::string> argv = {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"};
-    unsigned long window = 0;
-    WaitFor(
-        [&] {
-          ChildProcess search(argv, mEnv, Log("search.log"));
-          window = search.Wait(5000) == 0 ? std::stoul("0" + ReadFile(Log("search.log"))) : 0;
-          return window != 0;
-        },
-        timeoutMs);
-    return window;
-  }
-
-  // Synthesised with XTEST, as a user's hand would.
-  bool Xdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return ChildProcess(argv, mEnv, Log("xdotool.log")).Wait(20000) == 0;
-  }
-
   // File > Quit, clicked: the menu opens under "File", Quit is its second item (the window sits
   // at the screen's origin, there being no window manager).
   bool QuitFromTheMenu() {
@@ -230,9 +209,10 @@ TEST_F(Program, ASecondStartExitsWithZeroAndLeavesTheFirstRunning) {
   EXPECT_TRUE(program->GroupGone());
 }
 
-// The first start after install: neither the configuration folder nor the one above it exists
-// yet, and without a runtime folder the lock goes in the configuration folder.
-class FirstStart : public ProgramFixture {
+// A fresh machine: no sound card, no sequencer, no JACK server, and neither the configuration
+// folder nor the one above it yet; without a runtime folder the lock goes in the configuration
+// folder.
+class FreshMachine : public ProgramFixture {
 protected:
   void SetUp() override {
     ProgramFixture::SetUp();
@@ -241,7 +221,7 @@ protected:
   }
 };
 
-TEST_F(FirstStart, HoldsTheOneInstanceGuardFromTheVeryFirstStart) {
+TEST_F(FreshMachine, HoldsTheOneInstanceGuardFromTheVeryFirstStart) {
   const std::string lock = mFolder + "/home/.config/Brindlewick/instance.lock";
   auto first = StartProgram("first.log");
   // The lock file holds "pid window"; the window is there once the first start is up.
@@ -258,6 +238,24 @@ TEST_F(FirstStart, HoldsTheOneInstanceGuardFromTheVeryFirstStart) {
   EXPECT_NE(ReadFile(Log("second.log")).find("already running"), std::string::npos)
       << ReadFile(Log("second.log"));
   EXPECT_TRUE(first->Running());
+}
+
+// Probing every API's devices and, in Preferences, the MIDI ports finds nothing; the terminal
+// gets our own words for it and none of the libraries'.
+TEST_F(FreshMachine, SaysThereIsNoDeviceInItsOwnWordsOnly) {
+  auto program = StartProgram("program.log");
+  const unsigned long box = FindWindow("Error");
+  ASSERT_NE(box, 0u) << ReadFile(Log("program.log"));
+  ASSERT_TRUE(Xdotool({"windowfocus", std::to_string(box)}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  ASSERT_NE(FindWindow("Preferences"), 0u);
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(20000), 0);
+
+  const std::string log = ReadFile(Log("program.log"));
+  EXPECT_NE(log.find("no usable audio device"), std::string::npos) << log;
+  for (const char* noise : {"ALSA lib", "MidiInAlsa", "MidiOutAlsa"})
+    EXPECT_EQ(log.find(noise), std::string::npos) << log;
 }
 
 TEST_F(Program, KeepsRunningWhenTheServerStopsAndAsksForADeviceAfterTheErrorBox) {
