@@ -5,24 +5,10 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
+
+#include "iplug/app/MakeFolders.h"
 
 namespace iplug {
-
-namespace {
-
-bool MakeFolders(const std::string& folder) {
-  for (size_t pos = 1; pos <= folder.size(); ++pos) {
-    if (pos != folder.size() && folder[pos] != '/')
-      continue;
-    const std::string part = folder.substr(0, pos);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-      return false;
-  }
-  return true;
-}
-
-} // namespace
 
 AppSettings ReadSettingsFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -34,8 +20,7 @@ AppSettings ReadSettingsFile(const std::string& path) {
 }
 
 bool WriteSettingsFile(const std::string& path, const AppSettings& settings, std::string& error) {
-  const size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) {
+  if (!MakeFoldersFor(path)) {
     error = "cannot create the folder of " + path + ": " + std::strerror(errno);
     return false;
   }

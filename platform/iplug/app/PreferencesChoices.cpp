@@ -1,5 +1,7 @@
 #include "iplug/app/PreferencesChoices.h"
 
+#include <algorithm>
+
 #include "iplug/app/AppAudio.h"
 
 namespace iplug {
@@ -36,8 +38,12 @@ ChoiceList ApiChoices(const std::string& active) {
 }
 
 ChoiceList BufferSizeChoices(int active) {
+  // The size the stream runs at is listed even where it is none of ours (a JACK server's).
+  std::vector<int> sizes(std::begin(kBufferSizes), std::end(kBufferSizes));
+  if (std::find(sizes.begin(), sizes.end(), active) == sizes.end())
+    sizes.insert(std::upper_bound(sizes.begin(), sizes.end(), active), active);
   ChoiceList list;
-  for (int size : kBufferSizes)
+  for (int size : sizes)
     list.entries.emplace_back(std::to_string(size), std::to_string(size));
   list.active = std::to_string(active);
   return list;
@@ -67,6 +73,8 @@ DeviceChoices DeviceChoicesFor(const AppSettings::Audio& audio, const std::strin
     if (d.outputChannels > 0)
       lists.output.entries.emplace_back(d.name, d.name);
   }
+  if (lists.output.entries.empty())
+    lists.output.entries.emplace_back("", "none");
   lists.input.active = choice.input ? choice.input->name : "";
   lists.output.active = choice.output ? choice.output->name : "";
   return lists;

@@ -18,14 +18,15 @@ struct ChoiceList {
 };
 
 ChoiceList ApiChoices(const std::string& active);
+// With `active` among them, where it is none of the usual sizes.
 ChoiceList BufferSizeChoices(int active);
 ChoiceList MidiPortChoices(const std::vector<std::string>& ports, const std::string& active);
 // 0 comes first, under zeroLabel ("all" for input, "as sent" for output), then 1 to 16.
 ChoiceList MidiChannelChoices(const char* zeroLabel, int active);
 
 struct DeviceChoices {
-  ChoiceList input; // "none" first
-  ChoiceList output;
+  ChoiceList input;  // "none" first
+  ChoiceList output; // "none" alone when there is no output device
 };
 DeviceChoices DeviceChoicesFor(const AppSettings::Audio& audio, const std::string& api,
                                const std::vector<AudioDeviceInfo>& devices);

@@ -127,20 +127,23 @@ bool AppWindow::ResizeEditorArea(int width, int height) {
   return true;
 }
 
-void AppWindow::ShowMessageBox(const std::string& title, const std::string& text) {
+void AppWindow::ShowMessageBox(const std::string& title, const std::string& text,
+                               std::function<void()> closed) {
   // Over an open dialog the box comes at once, as its answer to Apply or OK.
   if (const HWND dialog = mPreferences ? mPreferences->Window() : nullptr) {
     MessageBoxW(dialog, Widen(text).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR);
+    if (closed)
+      closed();
     return;
   }
-  mPending.push_back({false, Widen(title), Widen(text)});
+  mPending.push_back({false, Widen(title), Widen(text), std::move(closed)});
   PostMessageW(mWindow, kShowPendingMessage, 0, 0);
 }
 
 void AppWindow::ShowPreferences() {
   if (mPreferences && mPreferences->Window())
     return;
-  mPending.push_back({true, {}, {}});
+  mPending.push_back({true, {}, {}, {}});
   PostMessageW(mWindow, kShowPendingMessage, 0, 0);
 }
 
@@ -152,10 +155,13 @@ void AppWindow::ShowPending() {
   while (!mPending.empty()) {
     const Pending next = mPending.front();
     mPending.pop_front();
-    if (next.preferences)
+    if (next.preferences) {
       mPreferences->Run(mWindow);
-    else
-      MessageBoxW(mWindow, next.text.c_str(), next.title.c_str(), MB_OK | MB_ICONERROR);
+      continue;
+    }
+    MessageBoxW(mWindow, next.text.c_str(), next.title.c_str(), MB_OK | MB_ICONERROR);
+    if (next.closed)
+      next.closed();
   }
   mShowingPending = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <windows.h>
@@ -42,8 +43,9 @@ public:
   void CloseEditor();
 
   // IAppUI. Both return at once: what they show comes up from the message loop, one after the
-  // other (Preferences once the box is closed).
-  void ShowMessageBox(const std::string& title, const std::string& text) override;
+  // other, a box's `closed` once it is closed.
+  void ShowMessageBox(const std::string& title, const std::string& text,
+                      std::function<void()> closed = {}) override;
   void ShowPreferences() override;
   bool ResizeEditorArea(int width, int height) override;
 
@@ -51,6 +53,7 @@ private:
   struct Pending {
     bool preferences = false;
     std::wstring title, text;
+    std::function<void()> closed; // after the box
   };
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

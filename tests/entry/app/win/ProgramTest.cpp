@@ -84,7 +84,7 @@ TEST_P(NoDevice, ShowsTheErrorBoxThenPreferencesAndKeepsRunning) {
 
   const HWND preferences = program->FindWindowOf(L"#32770", L"Preferences", kWaitMs);
   ASSERT_NE(preferences, nullptr) << Log();
-  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(preferences, IDC_OUTPUT_DEVICE))) << "no device to offer";
+  EXPECT_EQ(SendDlgItemMessageW(preferences, IDC_OUTPUT_DEVICE, CB_GETCOUNT, 0, 0), 1) << "\"none\" alone";
   Click(preferences, IDCANCEL);
   ASSERT_TRUE(
       WaitFor([&] { return program->FindWindowOf(L"#32770", L"Preferences", 0) == nullptr; }, kWaitMs));
