@@ -313,4 +313,35 @@ TEST_F(FileDevice, PreferencesChangesTakeEffectOnTheStreamAndPersist) {
   EXPECT_EQ(iplug::ReadSettingsFile(settingsPath).audio.outputChannels[0], 0);
 }
 
+// 44.1 kHz on a device that runs 48: RtAudio's WASAPI needs the system's resampler, which Wine
+// has only with GStreamer's base plugins. Without it the stream fails on its own thread: the
+// program says why and goes on, asking for another choice.
+TEST_F(FileDevice, AStreamThatFailsIsReportedAndTheProgramGoesOn) {
+  iplug::AppSettings settings = iplug::ReadSettingsFile(settingsPath);
+  settings.audio.sampleRate = 44100;
+  WriteSettings(settings);
+  auto program = Start("program.log");
+  const HWND window = MainWindow(*program);
+  ASSERT_NE(window, nullptr) << Log();
+  ASSERT_TRUE(WaitFor(
+      [&] { return Log().find("the audio stream") != std::string::npos || FileFrames(playback) > kRate; },
+      kWaitMs))
+      << Log();
+  if (FileFrames(playback) > 0) {
+    EXPECT_EQ(Log().find("the audio stream"), std::string::npos) << Log();
+    GTEST_SKIP() << "this Wine resamples: the stream runs";
+  }
+  EXPECT_NE(Log().find("the audio stream was lost (RtApiWasapi::wasapiThread: No sample rate converter"),
+            std::string::npos)
+      << Log();
+  const HWND box = program->FindWindowOf(L"#32770", L"Error", kWaitMs);
+  ASSERT_NE(box, nullptr) << Log();
+  Click(box, IDOK);
+  ASSERT_NE(program->FindWindowOf(L"#32770", L"Preferences", kWaitMs), nullptr) << Log();
+  EXPECT_TRUE(program->Running());
+  MenuCommand(window, IDM_QUIT);
+  EXPECT_EQ(program->Wait(kWaitMs), 0) << Log();
+  EXPECT_EQ(iplug::ReadSettingsFile(settingsPath).audio.sampleRate, 44100);
+}
+
 } // namespace
