@@ -18,22 +18,9 @@ std::unique_ptr<EditorSession> EditorSession::Start(const Settings& settings, st
   if (!s.mPlugin)
     return nullptr;
 
-  iplug::igraphics::X11Window::Options options;
-  options.width = 800;
-  options.height = 534;
-  const std::string title = "plughost: " + s.mPlugin->Describe().name;
-  options.title = title.c_str();
-  s.mWindow = iplug::igraphics::X11Window::Create(
-      options,
-      [&s](const iplug::igraphics::X11Event& e) {
-        s.OnWindowEvent(e);
-        return true; // a top-level window has nobody to pass keys to
-      },
-      error);
+  s.mWindow = HostWindow::Create("plughost: " + s.mPlugin->Describe().name, 800, 534, s.mLoop, error);
   if (!s.mWindow)
     return nullptr;
-  s.mLoop.AddFd(s.mWindow->ConnectionFd(), EditorRunLoop::kRead,
-                [&s](int, uint32_t) { s.mWindow->ProcessEvents(); });
 
   // The host grants every size its plug-in asks for, and its window follows.
   s.mEditor = MakePluginEditor(
@@ -68,12 +55,11 @@ EditorSession::~EditorSession() {
   if (mPlugin)
     mPlugin->Deactivate();
   mPlugin.reset();
-  if (mWindow)
-    mLoop.RemoveFd(mWindow->ConnectionFd());
+  mWindow.reset();
 }
 
 bool EditorSession::OpenEditor(std::string& error) {
-  if (!mEditor->Open(mWindow->Id(), error))
+  if (!mEditor->Open(mWindow->Parent(), error))
     return false;
   int w = 0, h = 0;
   if (mEditor->Size(w, h) && w > 0 && h > 0)
@@ -103,11 +89,6 @@ bool EditorSession::RunUntil(const std::function<bool()>& done, std::chrono::mil
 
 void EditorSession::RunFor(std::chrono::milliseconds time) {
   RunUntil([] { return false; }, time);
-}
-
-void EditorSession::OnWindowEvent(const iplug::igraphics::X11Event& event) {
-  if (event.kind == iplug::igraphics::X11Event::Kind::CloseRequest)
-    mClosed = true;
 }
 
 void EditorSession::Automate(size_t parameterIndex, double value) {

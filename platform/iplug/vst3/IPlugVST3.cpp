@@ -23,9 +23,6 @@ int ChannelsOf(SpeakerArrangement arr) {
 
 } // namespace
 
-// No idle timer runs here. With no editor nothing needs the main thread: the meter queues
-// drop what they cannot hold and are emptied when the editor opens. With the editor, the
-// host's run loop drives the idle call.
 IPlugVST3::IPlugVST3(const PluginCreationInfo&, const Config& config)
     : IPlugAPIBase(config), IPlugProcessor(config) {
   AddBuses();
@@ -85,7 +82,12 @@ void IPlugVST3::SetControllerBypass(int32 flag) {
 tresult IPlugVST3::onInitialize() {
   AddControllerParameters();
   OnParamReset(kReset);
+  StartMainLoop();
   return kResultOk;
+}
+
+void IPlugVST3::onTerminate() {
+  StopMainLoop();
 }
 
 tresult IPlugVST3::onSetActive(bool active) {
