@@ -24,14 +24,11 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 # a Wine prefix of the build folder's own. CMake lists what it skips there and why. A subshell,
 # so that its environment and its trap end with it.
 windows_suite() (
-  local dir=build/test-win toolchain=cmake/mingw-w64-x86_64.cmake
+  local dir=build/test-win
   local started=$SECONDS
   ./scripts/install-deps.sh windows
-  JOBS=$jobs ./scripts/build-sndfile-windows.sh "$dir/sndfile" "$toolchain"
-  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBRINDLEWICK_SNDFILE_PREFIX="$PWD/$dir/sndfile/install" -DBRINDLEWICK_LINUX_BUILD="$PWD/build/test" |
-    { grep -E "^-- (Skipped|Windows build)" || true; }
-  cmake --build "$dir" -j"$jobs"
+  BRINDLEWICK_JOBS=$jobs ./scripts/build-windows.sh "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBRINDLEWICK_LINUX_BUILD="$PWD/build/test"
   # No display: under Wine nothing in the tests may open a window.
   unset DISPLAY WAYLAND_DISPLAY
   export WINEPREFIX="$PWD/$dir/wine" WINEDEBUG=-all
