@@ -104,6 +104,7 @@ void EditorSession::Automate(size_t parameterIndex, double value) {
 // Paced as a sound card would be: one block per block's time, the tone looping.
 void EditorSession::AudioLoop() {
   const AudioData tone = MakeTestSignal(4.0, mSettings.sampleRate);
+  const float gain = mSettings.silent ? 0.f : 1.f;
   const int frames = mSettings.blockSize;
   std::vector<float> left(static_cast<size_t>(frames)), right(left), outL(left), outR(left);
   const float* in[2] = {left.data(), right.data()};
@@ -127,8 +128,8 @@ void EditorSession::AudioLoop() {
       mPlugin->QueueParameterById(id, value);
     automation.clear();
     for (int i = 0; i < frames; ++i, position = (position + 1) % tone.Frames()) {
-      left[static_cast<size_t>(i)] = static_cast<float>(tone.channels[0][position]);
-      right[static_cast<size_t>(i)] = static_cast<float>(tone.channels[1][position]);
+      left[static_cast<size_t>(i)] = gain * static_cast<float>(tone.channels[0][position]);
+      right[static_cast<size_t>(i)] = gain * static_cast<float>(tone.channels[1][position]);
     }
     mPlugin->Process(block);
     ++mBlocks;

@@ -29,6 +29,7 @@ public:
     EditorHostOptions host;
     double sampleRate = 48000.0;
     int blockSize = 256;
+    bool silent = false; // the audio runs on silence instead of the test tone
   };
 
   // Loads the plug-in, opens the window and starts the audio. Null, with the reason, on failure.
