@@ -46,6 +46,9 @@ public:
   bool AppOpenEditor(unsigned long parentWindow) {
     return mEditor.Open(reinterpret_cast<void*>(static_cast<uintptr_t>(parentWindow)));
   }
+  // The same for a window handle that does not fit an integer of the X11 kind (an HWND, whose
+  // editor window draws its frames from a timer of its own: AppEditorFrame is then not needed).
+  bool AppOpenEditorIn(void* parentWindow) { return mEditor.Open(parentWindow); }
   void AppCloseEditor() { mEditor.Close(); }
   const igraphics::HostedEditor& Editor() const { return mEditor; }
   void AppEditorEvents() { mEditor.OnEvents(); }
