@@ -15,10 +15,9 @@ endif()
 message(STATUS "Windows build: benchmarks skipped (Debian has no MinGW build of Google Benchmark)")
 set(BRINDLEWICK_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 
-# The editor stands on Linux's window layer (X11) in this step. Set before its option is
-# declared, which then keeps this value.
-message(STATUS "Windows build: editor left out (its window layer is Linux-only)")
-set(BRINDLEWICK_EDITOR OFF CACHE BOOL "Build the editor" FORCE)
+# The editor's font goes into each module as a resource, and the standalone program's menu,
+# dialogs, accelerators and icon into the program, which windres compiles.
+enable_language(RC)
 
 # The libraries cross-built static by scripts/build-windows.sh (libsndfile, pixman, cairo, ...),
 # one install prefix each. Only these are seen: find_package and find_library look inside them,
@@ -47,6 +46,3 @@ endif()
 
 # A Linux build of the same source, whose modules' output the Windows modules' must equal.
 set(BRINDLEWICK_LINUX_BUILD "" CACHE PATH "Folder of a Linux build to compare the Windows modules with")
-
-# The standalone program's menu, dialogs, accelerators and icon, compiled by windres.
-enable_language(RC)

@@ -41,6 +41,12 @@ logged "building" make -C src -j"${JOBS:-6}" libcairo.la
 logged "installing" make -C src install-libLTLIBRARIES install-cairoincludeHEADERS \
   install-nodist_cairoincludeHEADERS install-pkgconfigDATA
 # Static only: what links cairo links pixman too, so its private requirements become plain ones.
-sed -i 's/^Requires.private:/Requires:/' "$install/lib/pkgconfig/cairo.pc"
+# And <cairo/cairo.h>, which on Linux the system's include folder resolves, is found here too.
+sed -i -e 's/^Requires.private:/Requires:/' -e 's|^Cflags: -I${includedir}/cairo$|& -I${includedir}|' \
+  "$install/lib/pkgconfig/cairo.pc"
+grep -q '^Cflags: .* -I${includedir}$' "$install/lib/pkgconfig/cairo.pc" || {
+  echo "cairo for Windows: unexpected Cflags in cairo.pc" >&2
+  exit 1
+}
 rm -f "$install/lib/libcairo.la" # libtool's record, with this machine's paths: nothing here reads it
 dependency_done

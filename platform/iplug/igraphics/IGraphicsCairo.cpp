@@ -1,7 +1,6 @@
 #include "iplug/igraphics/IGraphicsCairo.h"
 
 #include <cairo/cairo.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,17 +8,11 @@
 #include "iplug/igraphics/CairoGradientStrips.h"
 #include "iplug/igraphics/CairoTextLines.h"
 #include "iplug/igraphics/IFont.h"
+#include "iplug/igraphics/PngFile.h"
 
 namespace iplug::igraphics {
 
 namespace {
-
-// pixman sets itself up when it is loaded and cannot be unloaded without losing that memory;
-// a host unloading this module would take cairo and pixman with it. They stay loaded.
-__attribute__((constructor)) void KeepDrawingLibrariesLoaded() {
-  for (const char* library : {"libcairo.so.2", "libpixman-1.so.0"})
-    dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -92,7 +85,8 @@ unsigned int IGraphicsCairo::GetPixel(int x, int y) const {
 
 bool IGraphicsCairo::WritePNG(const char* path) const {
   cairo_surface_flush(mSurface);
-  return path && cairo_surface_write_to_png(mSurface, path) == CAIRO_STATUS_SUCCESS;
+  return WritePngFile(path, reinterpret_cast<const uint32_t*>(GetPixels()), WindowWidth(), WindowHeight(),
+                      static_cast<size_t>(GetStride()), PngPixels::kPremultiplied);
 }
 
 void IGraphicsCairo::BeginRegion(const IRECT& pixelRect) {

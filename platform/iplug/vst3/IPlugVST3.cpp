@@ -24,9 +24,6 @@ int ChannelsOf(SpeakerArrangement arr) {
 
 } // namespace
 
-// No idle timer runs here. With no editor nothing needs the main thread: the meter queues
-// drop what they cannot hold and are emptied when the editor opens. With the editor, the
-// host's run loop drives the idle call.
 IPlugVST3::IPlugVST3(const PluginCreationInfo&, const Config& config)
     : IPlugAPIBase(config), IPlugProcessor(config) {
   AddBuses();
@@ -86,12 +83,14 @@ void IPlugVST3::SetControllerBypass(int32 flag) {
 tresult IPlugVST3::onInitialize() {
   AddControllerParameters();
   OnParamReset(kReset);
+  StartMainLoop();
   return kResultOk;
 }
 
 // With the editor closed a VST3 host gives no idle call, so the opener the link started is
 // collected here at the latest.
 void IPlugVST3::onTerminate() {
+  StopMainLoop();
   ReapFinishedChildren();
 }
 

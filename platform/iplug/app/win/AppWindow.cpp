@@ -1,6 +1,5 @@
 #include "iplug/app/win/AppWindow.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <shellapi.h>
 
@@ -105,7 +104,11 @@ void AppWindow::OpenEditor() {
   IPlugAPP* plugin = mShell.Plugin();
   if (!plugin || mEditorOpen)
     return;
-  mEditorOpen = plugin->AppOpenEditor(reinterpret_cast<uintptr_t>(mEditorArea));
+  // The editor's size at the system's scale, which the window takes before the editor opens.
+  int width = 0, height = 0;
+  plugin->Editor().GetSize(width, height);
+  ResizeEditorArea(width, height);
+  mEditorOpen = plugin->AppOpenEditorIn(mEditorArea);
   if (!mEditorOpen)
     std::fprintf(stderr, "%s: the editor could not open\n", mInfo.productName.c_str());
 }
