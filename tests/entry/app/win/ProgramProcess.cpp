@@ -98,6 +98,46 @@ std::vector<std::wstring> ChildTexts(HWND window, const wchar_t* className) {
   return search.texts;
 }
 
+std::vector<uint32_t> CaptureClient(HWND window, int& width, int& height) {
+  RECT client = {};
+  if (!GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0)
+    return {};
+  width = client.right;
+  height = client.bottom;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height; // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  // Read from the screen: another process's window has no drawing surface here.
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  std::vector<uint32_t> pixels;
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (memory && bitmap && bits) {
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    if (BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY)) {
+      GdiFlush();
+      const auto* words = static_cast<const uint32_t*>(bits);
+      pixels.assign(words, words + static_cast<size_t>(width) * static_cast<size_t>(height));
+      for (uint32_t& p : pixels)
+        p &= 0xFFFFFF;
+    }
+    SelectObject(memory, old);
+  }
+  if (bitmap)
+    DeleteObject(bitmap);
+  if (memory)
+    DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
 void Click(HWND dialog, int buttonId) {
   PostMessageW(GetDlgItem(dialog, buttonId), BM_CLICK, 0, 0);
 }

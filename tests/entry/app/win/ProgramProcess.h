@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -40,6 +41,9 @@ template <typename Done> bool WaitFor(Done&& done, int timeoutMs) {
 // Texts of a window's child controls of one class, in their order, read through the controls'
 // own messages (the window belongs to another process).
 std::vector<std::wstring> ChildTexts(HWND window, const wchar_t* className);
+// The pixels (0xRRGGBB) of a window's client area as the screen shows it, row by row; empty
+// when it cannot be read.
+std::vector<uint32_t> CaptureClient(HWND window, int& width, int& height);
 // Presses a button of a dialog as a click would.
 void Click(HWND dialog, int buttonId);
 

@@ -227,6 +227,33 @@ TEST_F(FileDevice, CompressesAToneAsTheEngineDoesAndQuitsFromTheMenu) {
   auto program = Start("program.log");
   const HWND window = MainWindow(*program);
   ASSERT_NE(window, nullptr) << Log();
+  // The editor's panel grey, then, while the tone plays, the input meter's bar turns green: the
+  // idle timer hands the levels on.
+  const HWND area = FindWindowExW(window, nullptr, L"BrindlewickEditorArea", nullptr);
+  ASSERT_NE(area, nullptr);
+  int width = 0, height = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const auto shot = CaptureClient(area, width, height);
+        return shot.size() > 525u * width && shot[525u * width + 5] == 0x232323;
+      },
+      kWaitMs))
+      << "the editor's panel in its lower left corner";
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 534);
+  bool meterLit = false;
+  WaitFor(
+      [&] {
+        const auto shot = CaptureClient(area, width, height);
+        for (int y = 5; y < 49 && !meterLit && shot.size() >= 49u * width; ++y)
+          for (int x = 200; x < 500 && !meterLit; ++x) {
+            const uint32_t p = shot[static_cast<size_t>(y) * width + x];
+            meterLit = ((p >> 8) & 0xFF) > 200 && (p >> 16) > 80 && (p >> 16) < 160 && (p & 0xFF) < 60;
+          }
+        return meterLit || FileFrames(playback) >= kLeadFrames + kToneFrames + kRate;
+      },
+      kWaitMs);
+  EXPECT_TRUE(meterLit) << "the input meter's bar";
   ASSERT_TRUE(WaitForTheTone()) << FileFrames(playback) << " frames played\n" << Log();
 
   int delay = 0;
