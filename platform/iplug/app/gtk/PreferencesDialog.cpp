@@ -1,29 +1,25 @@
 #include "iplug/app/gtk/PreferencesDialog.h"
 
-#include <algorithm>
-#include <utility>
+#include <cstdlib>
 
 #include "iplug/app/AppAudio.h"
 #include "iplug/app/AppMidi.h"
 #include "iplug/app/AppShell.h"
+#include "iplug/app/PreferencesChoices.h"
 
 namespace iplug {
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::string>>; // id, label
-
-const int kBufferSizes[] = {32, 64, 128, 256, 512, 1024, 2048};
-
-// Fills a list and selects `active`, or the first entry when `active` is not among them.
-void Fill(GtkWidget* combo, const Entries& entries, const std::string& active) {
+// Fills a list and selects its active entry, or the first when that is not among them.
+void Fill(GtkWidget* combo, const ChoiceList& list) {
   GtkComboBoxText* text = GTK_COMBO_BOX_TEXT(combo);
   gtk_combo_box_text_remove_all(text);
-  for (const auto& [id, label] : entries)
+  for (const auto& [id, label] : list.entries)
     gtk_combo_box_text_append(text, id.c_str(), label.c_str());
-  if (!gtk_combo_box_set_active_id(GTK_COMBO_BOX(combo), active.c_str()))
-    gtk_combo_box_set_active(GTK_COMBO_BOX(combo), entries.empty() ? -1 : 0);
-  gtk_widget_set_sensitive(combo, !entries.empty());
+  if (!gtk_combo_box_set_active_id(GTK_COMBO_BOX(combo), list.active.c_str()))
+    gtk_combo_box_set_active(GTK_COMBO_BOX(combo), list.entries.empty() ? -1 : 0);
+  gtk_widget_set_sensitive(combo, !list.entries.empty());
 }
 
 std::string ActiveId(GtkWidget* combo) {
@@ -34,27 +30,6 @@ std::string ActiveId(GtkWidget* combo) {
 int ActiveNumber(GtkWidget* combo, int fallback) {
   const std::string id = ActiveId(combo);
   return id.empty() ? fallback : std::atoi(id.c_str());
-}
-
-Entries ChannelEntries(int deviceChannels) {
-  Entries entries = {{"0", "none"}};
-  for (int ch = 1; ch <= deviceChannels; ++ch)
-    entries.emplace_back(std::to_string(ch), std::to_string(ch));
-  return entries;
-}
-
-Entries MidiChannelEntries(const char* zeroLabel) {
-  Entries entries = {{"0", zeroLabel}};
-  for (int ch = 1; ch <= 16; ++ch)
-    entries.emplace_back(std::to_string(ch), std::to_string(ch));
-  return entries;
-}
-
-Entries PortEntries(const std::vector<std::string>& ports) {
-  Entries entries = {{"", "none"}};
-  for (const std::string& port : ports)
-    entries.emplace_back(port, port);
-  return entries;
 }
 
 GtkWidget* Combo() {
@@ -142,72 +117,32 @@ void PreferencesDialog::Present() {
 
 void PreferencesDialog::Load(const AppSettings& settings) {
   mFilling = true;
-  Entries apis;
-  for (const std::string& api : AppAudio::CompiledApis())
-    apis.emplace_back(api, AppAudio::ApiDisplayName(api));
-  Fill(mApi, apis, settings.audio.api);
+  Fill(mApi, ApiChoices(settings.audio.api));
   FillDevices(settings.audio);
-
-  // The size the stream runs at is listed even where it is none of ours (a JACK server's).
-  std::vector<int> sizeList(std::begin(kBufferSizes), std::end(kBufferSizes));
-  if (std::find(sizeList.begin(), sizeList.end(), settings.audio.bufferSize) == sizeList.end())
-    sizeList.insert(std::upper_bound(sizeList.begin(), sizeList.end(), settings.audio.bufferSize),
-                    settings.audio.bufferSize);
-  Entries sizes;
-  for (int size : sizeList)
-    sizes.emplace_back(std::to_string(size), std::to_string(size));
-  Fill(mBufferSize, sizes, std::to_string(settings.audio.bufferSize));
-
-  Fill(mMidiInput, PortEntries(AppMidi::InputPorts()), settings.midi.inputPort);
-  Fill(mMidiOutput, PortEntries(AppMidi::OutputPorts()), settings.midi.outputPort);
-  Fill(mMidiInputChannel, MidiChannelEntries("all"), std::to_string(settings.midi.inputChannel));
-  Fill(mMidiOutputChannel, MidiChannelEntries("as sent"), std::to_string(settings.midi.outputChannel));
+  Fill(mBufferSize, BufferSizeChoices(settings.audio.bufferSize));
+  Fill(mMidiInput, MidiPortChoices(AppMidi::InputPorts(), settings.midi.inputPort));
+  Fill(mMidiOutput, MidiPortChoices(AppMidi::OutputPorts(), settings.midi.outputPort));
+  Fill(mMidiInputChannel, MidiChannelChoices("all", settings.midi.inputChannel));
+  Fill(mMidiOutputChannel, MidiChannelChoices("as sent", settings.midi.outputChannel));
   mFilling = false;
 }
 
 void PreferencesDialog::FillDevices(const AppSettings::Audio& audio) {
   mDevices = AppAudio::ListDevices(ActiveId(mApi));
-  // The devices the shell would pick, so that defaults show as what they are.
-  const AudioStreamChoice choice = ChooseAudioStream(audio, ActiveId(mApi), mDevices);
-  Entries inputs = {{"", "none"}}, outputs;
-  for (const AudioDeviceInfo& d : mDevices) {
-    if (d.inputChannels > 0)
-      inputs.emplace_back(d.name, d.name);
-    if (d.outputChannels > 0)
-      outputs.emplace_back(d.name, d.name);
-  }
-  if (outputs.empty())
-    outputs = {{"", "none"}};
-  Fill(mInputDevice, inputs, choice.input ? choice.input->name : "");
-  Fill(mOutputDevice, outputs, choice.output ? choice.output->name : "");
+  const DeviceChoices lists = DeviceChoicesFor(audio, ActiveId(mApi), mDevices);
+  Fill(mInputDevice, lists.input);
+  Fill(mOutputDevice, lists.output);
   FillChannelsAndRates(audio);
 }
 
-const AudioDeviceInfo* PreferencesDialog::SelectedDevice(GtkWidget* combo) const {
-  const std::string name = ActiveId(combo);
-  for (const AudioDeviceInfo& d : mDevices)
-    if (d.name == name)
-      return &d;
-  return nullptr;
-}
-
 void PreferencesDialog::FillChannelsAndRates(const AppSettings::Audio& audio) {
-  const AudioDeviceInfo* input = SelectedDevice(mInputDevice);
-  const AudioDeviceInfo* output = SelectedDevice(mOutputDevice);
-  AppSettings::Audio wanted = audio;
-  wanted.inputDevice = input ? input->name : "";
-  wanted.outputDevice = output ? output->name : "";
-  const AudioStreamChoice choice = ChooseAudioStream(wanted, ActiveId(mApi), mDevices);
+  const ChannelChoices lists =
+      ChannelChoicesFor(audio, ActiveId(mApi), mDevices, ActiveId(mInputDevice), ActiveId(mOutputDevice));
   for (int c = 0; c < 4; ++c)
-    Fill(mInputChannels[c], ChannelEntries(input ? input->inputChannels : 0),
-         std::to_string(input ? choice.inputChannels[c] : 0));
+    Fill(mInputChannels[c], lists.inputs[c]);
   for (int c = 0; c < 2; ++c)
-    Fill(mOutputChannels[c], ChannelEntries(output ? output->outputChannels : 0),
-         std::to_string(choice.outputChannels[c]));
-  Entries rates;
-  for (int rate : CommonSampleRates(input, output))
-    rates.emplace_back(std::to_string(rate), std::to_string(rate) + " Hz");
-  Fill(mSampleRate, rates, std::to_string(choice.sampleRate));
+    Fill(mOutputChannels[c], lists.outputs[c]);
+  Fill(mSampleRate, lists.sampleRate);
 }
 
 AppSettings PreferencesDialog::Collect() const {

@@ -35,7 +35,6 @@ private:
   void FillDevices(const AppSettings::Audio& audio);
   void FillChannelsAndRates(const AppSettings::Audio& audio);
   AppSettings Collect() const;
-  const AudioDeviceInfo* SelectedDevice(GtkWidget* combo) const;
 
   AppShell& mShell;
   GtkWidget* mDialog = nullptr;
