@@ -371,4 +371,56 @@ TEST_F(FileDevice, AStreamThatFailsIsReportedAndTheProgramGoesOn) {
   EXPECT_EQ(iplug::ReadSettingsFile(settingsPath).audio.sampleRate, 44100);
 }
 
+// Input as a hand gives it, through the system's input queue: a drag on the editor's corner
+// handle grows editor and window together, and Ctrl+Q typed while the editor has the focus
+// reaches the window's accelerators.
+TEST_F(FileDevice, EditorFollowsItsCornerHandleAndCtrlQQuitsFromIt) {
+  auto program = Start("program.log");
+  const HWND window = MainWindow(*program);
+  ASSERT_NE(window, nullptr) << Log();
+  const HWND area = FindWindowExW(window, nullptr, L"BrindlewickEditorArea", nullptr);
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return FindWindowExW(area, nullptr, nullptr, nullptr) != nullptr; }, kWaitMs))
+      << "the editor's window in the area";
+  SetForegroundWindow(window);
+  POINT corner = {796, 530};
+  ClientToScreen(area, &corner);
+  auto mouse = [](int x, int y, DWORD flags) {
+    SetCursorPos(x, y);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof(input));
+    Sleep(50);
+  };
+  mouse(corner.x, corner.y, MOUSEEVENTF_MOVE);
+  mouse(corner.x, corner.y, MOUSEEVENTF_LEFTDOWN);
+  for (int step = 1; step <= 4; ++step)
+    mouse(corner.x + 40 * step, corner.y + 25 * step, MOUSEEVENTF_MOVE);
+  mouse(corner.x + 160, corner.y + 100, MOUSEEVENTF_LEFTUP);
+  RECT client = {};
+  EXPECT_TRUE(WaitFor([&] { return GetClientRect(area, &client) && client.right > 900; }, kWaitMs))
+      << "width " << client.right;
+  EXPECT_NEAR(client.bottom, client.right * 534.0 / 800.0, 2.0) << "the editor keeps its proportions";
+  RECT outer = {};
+  GetClientRect(window, &outer);
+  EXPECT_EQ(outer.right, client.right) << "the window follows";
+
+  // A click on the bare panel gives the editor the focus; it has no use for Ctrl+Q.
+  POINT panel = {5, client.bottom - 9};
+  ClientToScreen(area, &panel);
+  mouse(panel.x, panel.y, MOUSEEVENTF_MOVE);
+  mouse(panel.x, panel.y, MOUSEEVENTF_LEFTDOWN);
+  mouse(panel.x, panel.y, MOUSEEVENTF_LEFTUP);
+  INPUT keys[4] = {};
+  const WORD codes[4] = {VK_CONTROL, 'Q', 'Q', VK_CONTROL};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, keys, sizeof(INPUT));
+  EXPECT_EQ(program->Wait(kWaitMs), 0) << Log();
+}
+
 } // namespace
