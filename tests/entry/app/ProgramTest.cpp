@@ -156,7 +156,8 @@ TEST_F(Program, CompressesAToneOnItsFourInputsAndQuitsFromTheMenu) {
 
   int delay = -1;
   const double error = BestMatch(client.Recording(), Predict(tones), delay);
-  EXPECT_LT(error, 2e-6) << "at a delay of " << delay << " frames";
+  EXPECT_LT(error, 2e-6) << "at a delay of " << delay
+                         << " frames; the program said: " << ReadFile(Log("program.log"));
   EXPECT_LE(delay, 128) << "the stream runs in blocks of 64 without a FIFO";
   double changed = 0.0;
   for (int i = 0; i + delay < kToneFrames; ++i)
@@ -293,7 +294,7 @@ TEST_F(Program, FollowsTheServersNewBufferSizeAndKeepsPassingSound) {
   ASSERT_TRUE(WaitFor(
       [&] { return ReadFile(Log("program.log")).find("now runs at 512 frames") != std::string::npos; },
       10000))
-      << ReadFile(Log("program.log"));
+      << ReadFile(Log("program.log")) << ReadFile(Log("bufsize.log")) << ReadFile(Log("jackd.log"));
   ASSERT_TRUE(WaitForProgramPorts(10000)) << ReadFile(Log("program.log"));
 
   ToneClient client("tone");
