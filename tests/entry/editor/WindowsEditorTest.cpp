@@ -31,6 +31,10 @@ struct ModuleCase {
   const char* path;
 };
 
+void PrintTo(const ModuleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 std::string CaseName(const testing::TestParamInfo<ModuleCase>& info) {
   return info.param.name;
 }
@@ -38,6 +42,9 @@ std::string CaseName(const testing::TestParamInfo<ModuleCase>& info) {
 class WindowsEditorTest : public testing::TestWithParam<ModuleCase> {
 protected:
   void Start(double scale = 1.0, bool silent = false) {
+    // The real pointer stays off the host's window: the system's own moves under it would be
+    // mixed with the ones posted here.
+    SetCursorPos(1900, 1190);
     plughost::EditorSession::Settings settings;
     settings.pluginPath = GetParam().path;
     settings.host.scale = scale;
@@ -109,8 +116,13 @@ TEST_P(WindowsEditorTest, OpensInTheHostsWindowDrawnAtOnce) {
   const std::vector<uint32_t> pixels = Capture(*mSession, w, h);
   ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * h);
   EXPECT_EQ(pixels[10 * w + 400], 0x232323u) << "the panel grey";
-  const uint32_t title = pixels[static_cast<size_t>(267 + 250) * w + 400]; // the red title's row
-  (void)title;
+  bool redTitle = false; // "Brindlewick" in red around the middle
+  for (int y = 250; y < 275; ++y)
+    for (int x = 330; x < 470; ++x) {
+      const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
+      redTitle |= (p >> 16) > 200 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
+    }
+  EXPECT_TRUE(redTitle);
 }
 
 // Both drawn from the same cairo and the same font; the audio is silent on both sides, so that
