@@ -26,6 +26,7 @@ int ChannelsOf(SpeakerArrangement arr) {
 IPlugVST3::IPlugVST3(const PluginCreationInfo&, const Config& config)
     : IPlugAPIBase(config), IPlugProcessor(config) {
   AddBuses();
+  StartMainLoop();
 }
 
 IPlugVST3::~IPlugVST3() = default;
@@ -82,12 +83,7 @@ void IPlugVST3::SetControllerBypass(int32 flag) {
 tresult IPlugVST3::onInitialize() {
   AddControllerParameters();
   OnParamReset(kReset);
-  StartMainLoop();
   return kResultOk;
-}
-
-void IPlugVST3::onTerminate() {
-  StopMainLoop();
 }
 
 tresult IPlugVST3::onSetActive(bool active) {
