@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ClapPlugin.h"
@@ -213,6 +214,34 @@ TEST_P(WindowsEditorTest, AHelpButtonShowsItsEntryInASystemBoxOwnedByTheHostsWin
   for (size_t i = 0; i < before.size(); ++i)
     EXPECT_EQ(after[i].value, before[i]) << "parameter " << i;
   EXPECT_EQ(Gestures(kPressureParam), "");
+}
+
+// The host's window procedure, wrapped to note the keys that reach it.
+WNDPROC gHostProc = nullptr;
+std::vector<std::pair<UINT, WPARAM>> gHostKeys;
+LRESULT CALLBACK NoteKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR)
+    gHostKeys.emplace_back(message, wParam);
+  return CallWindowProcW(gHostProc, window, message, wParam, lParam);
+}
+
+TEST_P(WindowsEditorTest, AClickGivesTheEditorTheKeysAndThoseItHasNoUseForGoToTheHost) {
+  Start();
+  gHostKeys.clear();
+  gHostProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(Host(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NoteKeys)));
+  Mouse(WM_LBUTTONDOWN, 400, 200, MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, 400, 200, 0);
+  EXPECT_EQ(GetFocus(), Editor());
+  // As the keyboard gives them: the host's loop makes the character of the press.
+  PostMessageW(Editor(), WM_KEYDOWN, VK_SPACE, 1);
+  Run(50ms);
+  PostMessageW(Editor(), WM_KEYUP, VK_SPACE, 1 | (3u << 30));
+  Run(50ms);
+  SetWindowLongPtrW(Host(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gHostProc));
+  const std::vector<std::pair<UINT, WPARAM>> expected{
+      {WM_KEYDOWN, VK_SPACE}, {WM_CHAR, L' '}, {WM_KEYUP, VK_SPACE}};
+  EXPECT_EQ(gHostKeys, expected);
 }
 
 TEST_P(WindowsEditorTest, TheCornerHandleAsksTheHostForABiggerSizeAndTheEditorFollows) {
