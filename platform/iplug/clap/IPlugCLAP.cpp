@@ -101,7 +101,9 @@ void SilenceUnwritten(clap_audio_buffer_t& port, bool isMain, bool wide, uint32_
 IPlugCLAP::IPlugCLAP(const PluginCreationInfo& info, const Config& config)
     : IPlugAPIBase(config), IPlugProcessor(config), Plugin(info.descriptor, info.host),
       mHostName(HostText(info.host, &clap_host_t::name)),
-      mHostVersion(HostText(info.host, &clap_host_t::version)), mConfigIndex(WidestConfig()) {}
+      mHostVersion(HostText(info.host, &clap_host_t::version)), mConfigIndex(WidestConfig()) {
+  StartTicks();
+}
 
 IPlugCLAP::~IPlugCLAP() = default;
 

@@ -123,7 +123,9 @@ private:
   static bool AnswersMainLoopExtensions();
   // Idle work and, where the host's loop draws the frames, a frame; main thread only.
   void Tick();
-  // Starts or adjusts what calls Tick; StopTicks ends it for good.
+  // Starts what calls Tick where it needs nothing of the host (from the constructor), starts or
+  // adjusts it where it does (from init on); StopTicks ends it for good.
+  void StartTicks();
   void ScheduleTicks();
   void StopTicks();
   // After the editor's window opened, before it closes.

@@ -18,6 +18,9 @@ bool IPlugCLAP::AnswersMainLoopExtensions() {
   return true;
 }
 
+// Nothing before init: the host's timers are found there.
+void IPlugCLAP::StartTicks() {}
+
 void IPlugCLAP::Tick() {
   OnMainThreadIdle();
   if (mGuiVisible)

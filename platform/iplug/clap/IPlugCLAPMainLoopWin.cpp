@@ -22,12 +22,13 @@ void IPlugCLAP::Tick() {
   OnMainThreadIdle();
 }
 
-// Once, from init on the main thread; the period does not follow the editor, whose window
-// draws its own frames.
-void IPlugCLAP::ScheduleTicks() {
-  if (!mMainThreadTimer)
-    mMainThreadTimer = MainThreadTimer::Create([this] { Tick(); }, kIdlePeriodMs);
+// On the thread that creates the instance, as it is made; the period does not follow the editor,
+// whose window draws its own frames.
+void IPlugCLAP::StartTicks() {
+  mMainThreadTimer = MainThreadTimer::Create([this] { Tick(); }, kIdlePeriodMs);
 }
+
+void IPlugCLAP::ScheduleTicks() {}
 
 void IPlugCLAP::onTimer(clap_id) {}
 void IPlugCLAP::onPosixFd(int, clap_posix_fd_flags_t) {}

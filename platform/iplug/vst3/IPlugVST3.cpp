@@ -27,6 +27,7 @@ int ChannelsOf(SpeakerArrangement arr) {
 IPlugVST3::IPlugVST3(const PluginCreationInfo&, const Config& config)
     : IPlugAPIBase(config), IPlugProcessor(config) {
   AddBuses();
+  StartMainLoop();
 }
 
 IPlugVST3::~IPlugVST3() = default;
@@ -83,14 +84,12 @@ void IPlugVST3::SetControllerBypass(int32 flag) {
 tresult IPlugVST3::onInitialize() {
   AddControllerParameters();
   OnParamReset(kReset);
-  StartMainLoop();
   return kResultOk;
 }
 
 // With the editor closed a VST3 host gives no idle call, so the opener the link started is
 // collected here at the latest.
 void IPlugVST3::onTerminate() {
-  StopMainLoop();
   ReapFinishedChildren();
 }
 

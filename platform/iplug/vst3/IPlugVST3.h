@@ -79,15 +79,14 @@ private:
   void RefreshControllerValues();
   void SetControllerBypass(Steinberg::int32 flag);
   // What calls the idle hook, by platform (IPlugVST3MainLoopLinux.cpp, IPlugVST3MainLoopWin.cpp):
-  // from initialize to terminate.
+  // started as the instance is made, on the thread that makes it; ends with the instance.
   void StartMainLoop();
-  void StopMainLoop();
 
   std::atomic<bool> mHostBypass{false};                 // written by the audio thread, read by state save
   IPlugVST3BypassParameter* mBypassParameter = nullptr; // owned by the controller's container
   igraphics::HostedEditor mEditor{*this, GetConfig()};  // main thread
   IPlugVST3View* mView = nullptr;                       // main thread; the host owns it
-  std::unique_ptr<MainThreadTimer> mIdleTimer;          // main thread; Windows
+  std::unique_ptr<MainThreadTimer> mIdleTimer;          // the creating thread; Windows
 };
 
 } // namespace iplug

@@ -6,6 +6,5 @@
 namespace iplug {
 
 void IPlugVST3::StartMainLoop() {}
-void IPlugVST3::StopMainLoop() {}
 
 } // namespace iplug

@@ -9,8 +9,4 @@ void IPlugVST3::StartMainLoop() {
     mIdleTimer = MainThreadTimer::Create([this] { OnMainThreadIdle(); }, kIdlePeriodMs);
 }
 
-void IPlugVST3::StopMainLoop() {
-  mIdleTimer.reset();
-}
-
 } // namespace iplug

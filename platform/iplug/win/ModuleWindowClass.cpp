@@ -46,7 +46,8 @@ ModuleWindowClass::ModuleWindowClass(const wchar_t* prefix, WNDPROC proc, UINT s
     wc.hInstance = mModule;
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.lpszClassName = mName.c_str();
-    if (!RegisterClassExW(&wc))
+    // One left behind by a window another thread still holds serves as well.
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
       return;
   }
   ++count;

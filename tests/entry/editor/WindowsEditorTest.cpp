@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ClapPlugin.h"
@@ -31,6 +32,10 @@ struct ModuleCase {
   const char* path;
 };
 
+void PrintTo(const ModuleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 std::string CaseName(const testing::TestParamInfo<ModuleCase>& info) {
   return info.param.name;
 }
@@ -38,6 +43,9 @@ std::string CaseName(const testing::TestParamInfo<ModuleCase>& info) {
 class WindowsEditorTest : public testing::TestWithParam<ModuleCase> {
 protected:
   void Start(double scale = 1.0, bool silent = false) {
+    // The real pointer stays off the host's window: the system's own moves under it would be
+    // mixed with the ones posted here.
+    SetCursorPos(1900, 1190);
     plughost::EditorSession::Settings settings;
     settings.pluginPath = GetParam().path;
     settings.host.scale = scale;
@@ -109,8 +117,13 @@ TEST_P(WindowsEditorTest, OpensInTheHostsWindowDrawnAtOnce) {
   const std::vector<uint32_t> pixels = Capture(*mSession, w, h);
   ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * h);
   EXPECT_EQ(pixels[10 * w + 400], 0x232323u) << "the panel grey";
-  const uint32_t title = pixels[static_cast<size_t>(267 + 250) * w + 400]; // the red title's row
-  (void)title;
+  bool redTitle = false; // "Brindlewick" in red around the middle
+  for (int y = 250; y < 275; ++y)
+    for (int x = 330; x < 470; ++x) {
+      const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
+      redTitle |= (p >> 16) > 200 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
+    }
+  EXPECT_TRUE(redTitle);
 }
 
 // Both drawn from the same cairo and the same font; the audio is silent on both sides, so that
@@ -201,6 +214,34 @@ TEST_P(WindowsEditorTest, AHelpButtonShowsItsEntryInASystemBoxOwnedByTheHostsWin
   for (size_t i = 0; i < before.size(); ++i)
     EXPECT_EQ(after[i].value, before[i]) << "parameter " << i;
   EXPECT_EQ(Gestures(kPressureParam), "");
+}
+
+// The host's window procedure, wrapped to note the keys that reach it.
+WNDPROC gHostProc = nullptr;
+std::vector<std::pair<UINT, WPARAM>> gHostKeys;
+LRESULT CALLBACK NoteKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR)
+    gHostKeys.emplace_back(message, wParam);
+  return CallWindowProcW(gHostProc, window, message, wParam, lParam);
+}
+
+TEST_P(WindowsEditorTest, AClickGivesTheEditorTheKeysAndThoseItHasNoUseForGoToTheHost) {
+  Start();
+  gHostKeys.clear();
+  gHostProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(Host(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NoteKeys)));
+  Mouse(WM_LBUTTONDOWN, 400, 200, MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, 400, 200, 0);
+  EXPECT_EQ(GetFocus(), Editor());
+  // As the keyboard gives them: the host's loop makes the character of the press.
+  PostMessageW(Editor(), WM_KEYDOWN, VK_SPACE, 1);
+  Run(50ms);
+  PostMessageW(Editor(), WM_KEYUP, VK_SPACE, 1 | (3u << 30));
+  Run(50ms);
+  SetWindowLongPtrW(Host(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gHostProc));
+  const std::vector<std::pair<UINT, WPARAM>> expected{
+      {WM_KEYDOWN, VK_SPACE}, {WM_CHAR, L' '}, {WM_KEYUP, VK_SPACE}};
+  EXPECT_EQ(gHostKeys, expected);
 }
 
 TEST_P(WindowsEditorTest, TheCornerHandleAsksTheHostForABiggerSizeAndTheEditorFollows) {

@@ -5,6 +5,7 @@
 
 #include "iplug/igraphics/IGraphicsCairo.h"
 #include "iplug/igraphics/IHostedWindow.h"
+#include "iplug/igraphics/WindowPointer.h"
 #include "iplug/igraphics/linux/X11Window.h"
 
 namespace iplug::igraphics {
@@ -42,8 +43,7 @@ private:
 
   std::unique_ptr<X11Window> mWindow;
   std::vector<IRECT> mExposed; // pixel rectangles to show again at the next frame
-  float mLastX = 0.f;
-  float mLastY = 0.f;
+  WindowPointer mPointer;
 };
 
 } // namespace iplug::igraphics

@@ -11,16 +11,6 @@ namespace iplug::igraphics {
 
 namespace {
 
-IMouseMod ModOf(const Win32Event& e) {
-  IMouseMod mod;
-  mod.L = e.button == Win32Event::kLeft || e.leftHeld;
-  mod.R = e.button == Win32Event::kRight || e.rightHeld;
-  mod.S = e.shift;
-  mod.C = e.control;
-  mod.A = e.alt;
-  return mod;
-}
-
 std::wstring Widen(const char* utf8) {
   const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
   if (n <= 0)
@@ -151,32 +141,22 @@ bool IGraphicsWin::OnWindowEvent(const Win32Event& e) {
     OnFrame();
     break;
   case Win32Event::Kind::MouseDown:
-    mLastX = x;
-    mLastY = y;
-    if (e.doubleClick)
-      OnMouseDblClick(x, y, ModOf(e));
-    else
-      OnMouseDown(x, y, ModOf(e));
+    mPointer.Down(*this, x, y, e);
     break;
   case Win32Event::Kind::MouseUp:
-    OnMouseUp(x, y, ModOf(e));
+    OnMouseUp(x, y, WindowPointer::ModOf(e));
     break;
   case Win32Event::Kind::MouseMove:
     // Windows repeats a move at the same place (a window shown or scrolled under the pointer).
-    if (x == mLastX && y == mLastY && (e.leftHeld || e.rightHeld))
+    if (x == mPointer.LastX() && y == mPointer.LastY() && (e.leftHeld || e.rightHeld))
       break;
-    if (e.leftHeld || e.rightHeld)
-      OnMouseDrag(x, y, x - mLastX, y - mLastY, ModOf(e));
-    else
-      OnMouseOver(x, y, ModOf(e));
-    mLastX = x;
-    mLastY = y;
+    mPointer.Move(*this, x, y, e);
     break;
   case Win32Event::Kind::MouseLeave:
     OnMouseOut();
     break;
   case Win32Event::Kind::Wheel:
-    OnMouseWheel(x, y, ModOf(e), e.wheel);
+    OnMouseWheel(x, y, WindowPointer::ModOf(e), e.wheel);
     break;
   case Win32Event::Kind::CaptureLost:
     ReleaseMouseCapture();
@@ -185,7 +165,7 @@ bool IGraphicsWin::OnWindowEvent(const Win32Event& e) {
     IKeyPress key(nullptr, e.virtualKey, e.shift, e.control, e.alt);
     static_assert(sizeof(key.utf8) == sizeof(e.text));
     std::memcpy(key.utf8, e.text, sizeof(key.utf8) - 1);
-    return OnKeyDown(mLastX, mLastY, key);
+    return OnKeyDown(mPointer.LastX(), mPointer.LastY(), key);
   }
   case Win32Event::Kind::DpiChanged:
     DisplayScaleChanged(e.dpi / 96.0);

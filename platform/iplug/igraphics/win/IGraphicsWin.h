@@ -4,6 +4,7 @@
 
 #include "iplug/igraphics/IGraphicsCairo.h"
 #include "iplug/igraphics/IHostedWindow.h"
+#include "iplug/igraphics/WindowPointer.h"
 #include "iplug/igraphics/win/Win32Window.h"
 
 namespace iplug::igraphics {
@@ -38,8 +39,7 @@ private:
   bool OnWindowEvent(const Win32Event& event);
 
   std::unique_ptr<Win32Window> mWindow;
-  float mLastX = 0.f;
-  float mLastY = 0.f;
+  WindowPointer mPointer;
 };
 
 } // namespace iplug::igraphics
