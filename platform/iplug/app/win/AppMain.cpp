@@ -29,6 +29,16 @@ std::string ManualPath() {
   return Narrow(path.substr(0, path.find_last_of(L"\\/") + 1) + L"README.md");
 }
 
+// Started from a console without its streams handed on (as a program with windows is), the
+// program's messages go to that console.
+void ReportToParentConsole() {
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  if (error && error != INVALID_HANDLE_VALUE)
+    return;
+  if (AttachConsole(ATTACH_PARENT_PROCESS))
+    std::freopen("CONOUT$", "w", stderr);
+}
+
 void RaiseRunningWindow(const std::string& productName) {
   const HWND window = FindWindowW(Widen(productName).c_str(), nullptr);
   if (!window)
@@ -47,6 +57,7 @@ void* ProgramImage() {
 int AppMain(int, char**, const Config& config, std::mutex& creationLock,
             const AppShell::PluginFactory& factory) {
   const std::string product = config.productName;
+  ReportToParentConsole();
 
   SingleInstance instance(product);
   const SingleInstance::Result lock = instance.Acquire();

@@ -213,6 +213,13 @@ LRESULT AppWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_CLOSE:
     Quit(); // the window goes when the shell has stopped
     return 0;
+  case WM_ENDSESSION:
+    // The session ends without a return to the message loop: the settings are written now.
+    if (wParam) {
+      CloseEditor();
+      mShell.Stop();
+    }
+    return 0;
   default:
     return DefWindowProcW(mWindow, message, wParam, lParam);
   }
