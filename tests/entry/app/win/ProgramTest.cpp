@@ -272,6 +272,14 @@ TEST_F(FileDevice, CompressesAToneAsTheEngineDoesAndQuitsFromTheMenu) {
   EXPECT_NE(Log(1).find("already running"), std::string::npos) << Log(1);
   EXPECT_TRUE(program->Running());
 
+  MenuCommand(window, IDM_ABOUT);
+  const HWND about = program->FindWindowOf(L"#32770", L"About Brindlewick", kWaitMs);
+  ASSERT_NE(about, nullptr);
+  const std::vector<std::wstring> texts = ChildTexts(about, L"Static");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), L"Brindlewick\nVersion 1.0.0\nby QuillfenDSP"),
+            texts.end());
+  Click(about, IDOK);
+
   MenuCommand(window, IDM_QUIT);
   EXPECT_EQ(program->Wait(kWaitMs), 0) << Log();
   EXPECT_NE(Log().find("MIDI input \"Keyboard\" is not there"), std::string::npos) << Log();
