@@ -14,6 +14,8 @@ PACKAGES=(
   # The standalone program. librtaudio-dev alone would pull in JACK1's development files and
   # remove jackd2, so the JACK2 ones come in the same call.
   librtaudio-dev libjack-jackd2-dev jackd2 librtmidi-dev libgtk-3-dev
+  libasound2-dev # the program quiets ALSA's own messages while it probes
+  xdg-utils      # opens the manual (the program) and the maker's address (the editor's link)
   xdotool # its tests' synthesised input
   sox      # the demonstration test measures levels as the README tells a user to
 )
