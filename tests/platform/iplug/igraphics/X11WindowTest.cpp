@@ -332,6 +332,44 @@ TEST_F(X11WindowTest, InAnXEmbedEmbedderAClickAsksForTheFocusAndForcesNone) {
   EXPECT_EQ(HostFocus(), mParent);
 }
 
+int gHostErrors = 0;
+int CountHostError(Display*, XErrorEvent*) {
+  ++gHostErrors;
+  return 0;
+}
+
+// Xlib's handler is the process's: between the window's calls it is the host's, and inside one
+// (the host's own code runs there, in the event handler) the host's failed requests still reach
+// it. The window's own go nowhere else.
+TEST_F(X11WindowTest, TheErrorHandlerIsTheWindowsOnlyDuringItsCalls) {
+  const XErrorHandler previous = XSetErrorHandler(&CountHostError);
+  gHostErrors = 0;
+  Embed();
+  EXPECT_EQ(XSetErrorHandler(&CountHostError), &CountHostError);
+
+  mUses = [this](const X11Event& e) {
+    if (e.kind == X11Event::Kind::MouseDown) {
+      XMapWindow(mHost, 0x3FFFFFF); // nobody's window
+      XSync(mHost, False);
+    }
+    return true;
+  };
+  FakeClick(50, 40);
+  ASSERT_TRUE(PumpUntil([&] { return Saw(X11Event::Kind::MouseUp); }));
+  EXPECT_EQ(gHostErrors, 1);
+
+  XDestroyWindow(mHost, mParent);
+  XSync(mHost, False);
+  std::vector<uint32_t> pixels(200 * 100);
+  mWindow->Blit(reinterpret_cast<const uint8_t*>(pixels.data()), 800, 200, 100, 0, 0, 200, 100);
+  mWindow->Flush();
+  mWindow->Resize(10, 10);
+  mWindow->ProcessEvents();
+  mWindow.reset();
+  EXPECT_EQ(gHostErrors, 1);
+  EXPECT_EQ(XSetErrorHandler(previous), &CountHostError);
+}
+
 // A request of the window's that fails on its own is no failure of the shared-memory image made
 // after it: here the focus a click takes, when the host has hidden the window meanwhile.
 TEST_F(X11WindowTest, AnEarlierFailedRequestLeavesFramesOnSharedMemory) {
