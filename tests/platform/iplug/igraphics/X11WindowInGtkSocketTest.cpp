@@ -22,6 +22,18 @@
 using iplug::igraphics::X11Event;
 using iplug::igraphics::X11Window;
 
+// GTK and the libraries below it are not built with the sanitizers: what they keep for the
+// process's life shows as leaks, and their own locking as races. The window layer stays checked.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\n"
+         "leak:libgdk-3.so\nleak:libgtk-3.so\nleak:libfontconfig.so\nleak:libpango-1.0.so\n";
+}
+extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions() {
+  return "race:libglib-2.0.so\nrace:libgobject-2.0.so\nrace:libgio-2.0.so\nrace:libgdk-3.so\n"
+         "race:libgtk-3.so\nrace:libfontconfig.so\nrace:libpango-1.0.so\nrace:libdbus-1.so\n"
+         "called_from_lib:libfontconfig.so.1\n";
+}
+
 namespace {
 
 class X11WindowInGtkSocketTest : public testing::Test {
