@@ -20,6 +20,13 @@ void IPlugCLAP::Tick() {
     mEditor.OnFrame();
 }
 
+// The first call after init starts the ticks (init asks for it); later ones, requested by our own
+// timer where the host has none, are ticks.
+void IPlugCLAP::onMainThread() {
+  ScheduleTicks();
+  Tick();
+}
+
 void IPlugCLAP::ScheduleTicks() {
   const int period = mGuiVisible && mEditor.IsOpen() ? mEditor.FramePeriodMs() : kIdlePeriodMs;
   if (period == mTickPeriodMs && (mTickTimer != CLAP_INVALID_ID || mIdleTimer))

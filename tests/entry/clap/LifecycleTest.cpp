@@ -103,7 +103,12 @@ TEST_F(ClapLifecycleTest, RefusesCallsInTheWrongState) {
 }
 
 TEST_F(ClapLifecycleTest, TwoHundredCyclesLeaveNoThreadBehind) {
-  ClapInstance{factory}; // a sanitizer's runtime may start a thread of its own with the first one
+  {
+    // A sanitizer's runtime may start a thread of its own with the first one an instance starts
+    // (its timer, at activation).
+    ClapInstance warmUp(factory);
+    ASSERT_TRUE(warmUp.Start());
+  }
   const int threadsBefore = ThreadCount();
   for (int cycle = 0; cycle < 200; ++cycle) {
     ClapInstance instance(factory);
@@ -150,6 +155,10 @@ TEST_F(ClapLifecycleTest, IdleTimerAsksForMainThreadCallbacksUntilDestroy) {
   auto instance = std::make_unique<ClapInstance>(factory);
   ASSERT_NE(instance->plugin, nullptr);
   plughost::ClapHost& host = instance->host;
+  // init asks for one callback, which starts the timer: a host without timers of its own gets
+  // a request every period from then on.
+  EXPECT_EQ(host.CallbackRequests(), 1);
+  EXPECT_TRUE(host.RunRequestedCallback(instance->plugin));
   ASSERT_TRUE(WaitFor([&] { return host.CallbackRequests() >= 3; })) << host.CallbackRequests();
   EXPECT_TRUE(host.RunRequestedCallback(instance->plugin)); // runs the framework's idle
   ASSERT_TRUE(instance->Start());
