@@ -180,9 +180,10 @@ TEST_P(EditorInHostTest, ClosesAndReopensLeavingTheHostsLoopAndTheProcessAsTheyW
   const Holdings closed = HoldingsNow(server.get());
   for (int cycle = 0; cycle < 100; ++cycle) {
     Open();
-    if (cycle == 0)
+    if (cycle == 0) {
       ASSERT_GT(testing_support::AttachedSharedMemoryCount(), closed.sharedMemory)
           << "the first frame, drawn at opening, goes through shared memory";
+    }
     mSession->RunOnce(0ms);
     mSession->CloseEditor();
     mSession->RunOnce(0ms);
