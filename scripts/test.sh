@@ -17,6 +17,9 @@ run_suite() {
 
 stages=" ${BRINDLEWICK_STAGES:-normal asan tsan windows} "
 stage() { [[ $stages == *" $1 "* ]]; }
+for word in $stages; do
+  case $word in normal | asan | tsan | windows) ;; *) echo "no test stage \"$word\"" >&2 && exit 2 ;; esac
+done
 
 if stage normal; then run_suite build/test; fi
 if stage asan; then

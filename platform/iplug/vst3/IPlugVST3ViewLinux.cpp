@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "iplug/ChildProcesses.h"
 #include "iplug/vst3/IPlugVST3.h"
 #include "iplug/vst3/IPlugVST3Guarded.h"
 #include "iplug/vst3/IPlugVST3View.h"
@@ -97,6 +98,8 @@ void IPlugVST3View::Detach() {
   }
   mPlugin.Editor().Close(); // the one editor of the instance, also when attaching failed half-way
   mAttached = false;
+  // The last idle call until the next attach: what has ended by now is not left a zombie.
+  ReapFinishedChildren();
 }
 
 void IPlugVST3View::OnEvents() {

@@ -1,16 +1,11 @@
 #include "iplug/igraphics/linux/IGraphicsLinux.h"
 
 #include <X11/keysym.h>
-#include <spawn.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
-
-#include "iplug/ChildProcesses.h"
-
-extern char** environ;
 
 namespace iplug::igraphics {
 
@@ -75,21 +70,6 @@ void* IGraphicsLinux::GetWindow() {
 void IGraphicsLinux::PlatformResize() {
   if (mWindow)
     mWindow->Resize(WindowWidth(), WindowHeight());
-}
-
-// No shell: the address is one argument, whatever it contains. The child is reaped later, on
-// the frame or idle path, even after this editor has closed.
-bool IGraphicsLinux::OpenURL(const char* url) {
-  if (!url || !*url)
-    return false;
-  char program[] = "xdg-open";
-  std::string address(url);
-  char* argv[] = {program, address.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
-    return false;
-  WatchChild(pid);
-  return true;
 }
 
 void IGraphicsLinux::ShowWindow(bool visible) {

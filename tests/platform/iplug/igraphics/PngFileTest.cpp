@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -70,9 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PngFile, PathsAreUtf8) {
   testing_support::TempFolder folder;
-  const std::string path = folder.File("Bild-\xC3\xA4\xE2\x82\xAC.png"); // "ä€"
+  // Joined by hand: MinGW's std::filesystem would take the name's bytes for another code page.
+  const std::string path = folder.Path() + "/Bild-\xC3\xA4\xE2\x82\xAC.png"; // "ä€" in UTF-8
   const uint32_t pixel = 0xFF336699;
   ASSERT_TRUE(WritePngFile(path.c_str(), &pixel, 1, 1, 4, PngPixels::kOpaque));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.Path()) / u8"Bild-\u00E4\u20AC.png"))
+      << "the file's name is the one meant, not its bytes read in another code page";
   EXPECT_EQ(ReadPngFile(path.c_str()).pixels, std::vector<uint32_t>{pixel});
 }
 
