@@ -4,8 +4,6 @@
 # step; the package manager's own output goes to build/install-deps.log, which a failure names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -19,6 +17,7 @@ PACKAGES=(
   libasound2-dev # the program quiets ALSA's own messages while it probes
   xdg-utils      # opens the manual (the program) and the maker's address (the editor's link)
   xdotool # its tests' synthesised input
+  sox      # the demonstration test measures levels as the README tells a user to
 )
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix # the posix thread model: the win32 one has no std::thread in GCC 12
@@ -40,6 +39,16 @@ if [ "${#missing[@]}" -eq 0 ]; then
   exit 0
 fi
 
+# apt-get needs root: through sudo for anyone else, which a minimal system may lack.
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "packages: ${#missing[@]} of ${#PACKAGES[@]} missing, and installing them needs root:" \
+      "sudo is not installed. Run $0 as root, or install sudo and let this user use it." >&2
+    exit 1
+  fi
+  SUDO="sudo"
+fi
 mkdir -p build
 log="$PWD/build/install-deps.log"
 : >"$log"

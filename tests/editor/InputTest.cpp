@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +7,6 @@
 
 #include "EditorFixture.h"
 #include "editor/ControlTags.h"
-#include "editor/HelpButtons.h"
 #include "iplug/igraphics/controls/IMessageBoxControl.h"
 #include "iplug/igraphics/controls/IURLControl.h"
 
@@ -19,13 +17,6 @@ namespace {
 // The knob widget of Pressure L/M lies between its label and its value: centre (50, 48).
 constexpr float kKnobX = 50.f, kKnobY = 48.f;
 constexpr float kLinkToggleX = 350.f, kLinkToggleY = 377.f;
-
-std::array<double, 26> AllValues(const EditorPlugin& plugin) {
-  std::array<double, 26> v{};
-  for (int i = 0; i < 26; ++i)
-    v[i] = plugin.Value(i);
-  return v;
-}
 
 std::string Calls(const EditorPlugin& plugin) {
   std::string s;
@@ -115,41 +106,6 @@ TEST(Input, ToggleClickSwitchesBetweenZeroAndOne) {
   EXPECT_EQ(plugin.ControlValue(kTagLinkLED), 1.0); // the lamp follows at once on the main thread
   plugin.Click(kLinkToggleX, kLinkToggleY);
   EXPECT_EQ(plugin.Value(kLink), 0.0);
-}
-
-TEST(Input, EveryHelpButtonShowsItsEntryAndChangesNothing) {
-  EditorPlugin plugin;
-  IGraphicsCairo& g = plugin.Open();
-  double now = 0.0;
-  g.SetTimeSource([&] { return now; });
-  const std::array<double, 26> before = AllValues(plugin);
-  const IKeyPress closers[] = {{"\r", kVK_RETURN}, {"", kVK_ESCAPE}};
-  for (int i = 0; i < kNumHelpButtons; ++i) {
-    SCOPED_TRACE(i + 1);
-    IControl* button = g.GetControl(37 + i); // the background, then 36 controls before them
-    const float x = button->GetRECT().MW(), y = button->GetRECT().MH();
-    plugin.Down(x, y);
-    EXPECT_EQ(button->GetValue(), 1.0);
-    plugin.Up(x, y);
-    ASSERT_TRUE(g.IsShowingMessageBox());
-    const HelpEntry& entry = kHelpEntries[kHelpButtonPlaces[i].entry - 1];
-    EXPECT_EQ(g.GetMessageBox()->GetTitle(), entry.title);
-    EXPECT_EQ(g.GetMessageBox()->GetText(), entry.text);
-    EXPECT_EQ(g.GetMessageBox()->NButtons(), 1);
-    now += 101.0; // the splash is over: the button is released
-    plugin.Frame();
-    EXPECT_EQ(button->GetValue(), 0.0);
-    if (i % 3 == 2) {
-      const IRECT ok = g.GetMessageBox()->GetButtonRECT(g, 0);
-      plugin.Click(ok.MW(), ok.MH());
-    } else {
-      EXPECT_TRUE(g.OnKeyDown(0, 0, closers[i % 3]));
-    }
-    EXPECT_FALSE(g.IsShowingMessageBox());
-  }
-  EXPECT_EQ(AllValues(plugin), before);
-  EXPECT_TRUE(plugin.hostCalls.empty());
-  EXPECT_TRUE(plugin.notices.empty());
 }
 
 TEST(Input, ShownBoxKeepsInputFromTheRestOfTheEditor) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EditorFixture.h"
 #include "editor/ControlTags.h"
 
@@ -107,4 +109,53 @@ TEST(Render, MeterFrameLabelIsCutAtTheWidenedClip) {
   EXPECT_FALSE(AnyPixel(plugin, {501, 0, 504, 30}, [](unsigned p) { return p != 0xFF232323u; }));
   // The gain-reduction frame's ticks: grey, from y 181.5 to 208.5.
   EXPECT_EQ(plugin.Pixel(243, 190), 0xFF7F7F7Fu);
+}
+
+// Each lamp lit in its own colour and dark, read from the pixels of a render: first with every
+// source on, then bypassed, where only the bypass lamp is lit.
+TEST(Render, LampsShowTheirColoursLitAndDark) {
+  struct Rgb {
+    int r, g, b;
+  };
+  const Rgb amber{246, 213, 49}, red{255, 0, 0};
+  const struct {
+    const char* name;
+    int tag;
+    float x, y; // centre of its box
+    Rgb color;
+  } lamps[] = {
+      {"soft clip", kTagSoftClipLED, 747, 382, amber},
+      {"clip", kTagClipLED, 747, 440, red},
+      {"bypass", kTagBypassLED, 747, 15, red},
+      {"external sidechain", kTagExtSidechainLED, 302, 440, amber},
+      {"mid/side", kTagMidSideLED, 402, 440, amber},
+      {"link", kTagLinkLED, 352, 345, amber},
+      {"left/mid active", kTagLeftActiveLED, 102, 345, amber},
+      {"right/side active", kTagRightActiveLED, 602, 345, amber},
+      {"left/mid limit", kTagGRLimitLEDL, 150, 233, amber},
+      {"right/side limit", kTagGRLimitLEDR, 650, 233, amber},
+  };
+  EditorPlugin plugin;
+  plugin.Open();
+  for (int param : {kSoftClip, kLink, kMidSide, kExtSidechain})
+    plugin.SetParameterValueFromHost(param, 1.0, iplug::kHost);
+  for (int param : {kGRLimitL, kGRLimitR})
+    plugin.SetParameterNormalizedFromHost(param, 0.5, iplug::kHost);
+  plugin.mClipping = true;
+  plugin.UpdateIndicators();
+  for (bool bypassed : {false, true}) {
+    if (bypassed)
+      plugin.SetParameterValueFromHost(kBypass, 1.0, iplug::kHost);
+    plugin.DrawAll();
+    for (const auto& lamp : lamps) {
+      SCOPED_TRACE(testing::Message() << lamp.name << (bypassed ? ", bypassed" : ""));
+      // Inside the lens, off its highlight.
+      const unsigned p = plugin.Pixel(lamp.x + 4.5f, lamp.y);
+      if ((lamp.tag == kTagBypassLED) == bypassed) {
+        EXPECT_TRUE(Near(p, lamp.color.r, lamp.color.g, lamp.color.b, 45)) << std::hex << p;
+      } else {
+        EXPECT_LT(std::max({Red(p), Green(p), Blue(p)}), 120) << std::hex << p;
+      }
+    }
+  }
 }

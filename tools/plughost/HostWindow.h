@@ -31,6 +31,8 @@ public:
   // The window's contents as the screen shows them, the editor included, as 32-bit RGB words
   // row by row (Width() × Height()).
   virtual bool Capture(std::vector<uint32_t>& pixels) = 0;
+  // The size of the screen the window is on; only what lies on it can be read back.
+  virtual void ScreenSize(int& width, int& height) const = 0;
   // The user asked to close it.
   virtual bool Closed() const = 0;
 

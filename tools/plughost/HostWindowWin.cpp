@@ -105,6 +105,10 @@ public:
     return copied;
   }
 
+  void ScreenSize(int& width, int& height) const override {
+    width = GetSystemMetrics(SM_CXSCREEN);
+    height = GetSystemMetrics(SM_CYSCREEN);
+  }
   bool Closed() const override { return mClosed; }
 
 private:

@@ -42,6 +42,7 @@ public:
   void Resize(int width, int height) override { mWindow->Resize(width, height); }
   void ProcessEvents() override { mWindow->ProcessEvents(); }
   bool Capture(std::vector<uint32_t>& pixels) override { return mWindow->Capture(pixels); }
+  void ScreenSize(int& width, int& height) const override { mWindow->ScreenSize(width, height); }
   bool Closed() const override { return mClosed; }
 
 private:

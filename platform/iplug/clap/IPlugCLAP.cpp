@@ -107,7 +107,10 @@ IPlugCLAP::IPlugCLAP(const PluginCreationInfo& info, const Config& config)
 
 IPlugCLAP::~IPlugCLAP() = default;
 
-// The host may be called from init on, not while the instance is being created.
+// The host may be called from init on, not while the instance is being created. Timers and
+// descriptors wait for the first on_main_thread all the same: hosts built on a common helper
+// library read our extensions only once init has returned, and end the process when we register
+// a timer before that.
 bool IPlugCLAP::init() {
   mHostParams = hostExtension<clap_host_params_t>(CLAP_EXT_PARAMS);
   mHostTimers = hostExtension<clap_host_timer_support_t>(CLAP_EXT_TIMER_SUPPORT);
@@ -117,7 +120,7 @@ bool IPlugCLAP::init() {
     mHostTimers = nullptr;
   if (mHostFds && (!mHostFds->register_fd || !mHostFds->unregister_fd))
     mHostFds = nullptr;
-  ScheduleTicks();
+  requestHostCallback();
   return true;
 }
 
@@ -136,6 +139,7 @@ bool IPlugCLAP::activate(double sampleRate, uint32_t, uint32_t maxFrames) {
   OnActivate(true);
   OnParamReset(kReset);
   OnReset();
+  ScheduleTicks(); // a host that never calls on_main_thread still gets its idle work done
   return true;
 }
 

@@ -46,7 +46,7 @@ private:
   void deactivate() override;
   void reset() override {} // runs no product code: the compressor keeps its state
   clap_process_status process(const clap_process_t* process) override;
-  void onMainThread() override { Tick(); }
+  void onMainThread() override;
   void aboutToDestroy() override;
   const void* extension(const char* id) override;
 

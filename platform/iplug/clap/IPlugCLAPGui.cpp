@@ -6,6 +6,13 @@
 
 namespace iplug {
 
+// The first call after init starts the ticks where the host's timers drive them (init asks for
+// it); later ones, requested by our own timer where the host has none, are ticks.
+void IPlugCLAP::onMainThread() {
+  ScheduleTicks();
+  Tick();
+}
+
 // Embedded in the host's window only, in the one window API of the platform.
 bool IPlugCLAP::guiIsApiSupported(const char* api, bool isFloating) {
   return !isFloating && api && std::strcmp(api, GuiApi()) == 0;

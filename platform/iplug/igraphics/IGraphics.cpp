@@ -154,6 +154,11 @@ void IGraphics::SetAllControlsDirty() {
     mMessageBox->SetDirty(false);
 }
 
+// The child is reaped later, on the frame or idle path, even after this editor has closed.
+bool IGraphics::OpenURL(const char* url) {
+  return OpenWithDesktop(url);
+}
+
 void IGraphics::AttachCornerResizer(ICornerResizerControl* control, EUIResizerMode mode,
                                     bool layoutOnResize) {
   if (!control)

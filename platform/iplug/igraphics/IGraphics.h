@@ -85,8 +85,8 @@ public:
   // After Resize: the window takes the new WindowWidth() × WindowHeight().
   virtual void PlatformResize() {}
   virtual void HideMouseCursor(bool /*hide*/) {}
-  // Opens an address with the desktop's opener, without waiting; offscreen nothing opens.
-  virtual bool OpenURL(const char* /*url*/) { return false; }
+  // Opens an address with the desktop's opener, without a shell and without waiting.
+  virtual bool OpenURL(const char* url);
 
   // The module whose embedded resources (fonts) the context reads.
   void SetWinModuleHandle(void* module) { mModuleHandle = module; }

@@ -93,7 +93,12 @@ TEST_F(ClapLifecycleTest, RefusesCallsInTheWrongState) {
 }
 
 TEST_F(ClapLifecycleTest, TwoHundredCyclesLeaveNoThreadBehind) {
-  ClapInstance{factory}; // a sanitizer's runtime may start a thread of its own with the first one
+  {
+    // A sanitizer's runtime may start a thread of its own with the first one an instance starts
+    // (its timer, at activation).
+    ClapInstance warmUp(factory);
+    ASSERT_TRUE(warmUp.Start());
+  }
   const int threadsBefore = ThreadCount();
   for (int cycle = 0; cycle < 200; ++cycle) {
     ClapInstance instance(factory);

@@ -33,6 +33,10 @@ TEST_F(ClapMainLoopTest, IdleTimerAsksForMainThreadCallbacksUntilDestroy) {
   auto instance = std::make_unique<ClapInstance>(factory);
   ASSERT_NE(instance->plugin, nullptr);
   plughost::ClapHost& host = instance->host;
+  // init asks for one callback, which starts the timer: a host without timers of its own gets
+  // a request every period from then on.
+  EXPECT_EQ(host.CallbackRequests(), 1);
+  EXPECT_TRUE(host.RunRequestedCallback(instance->plugin));
   ASSERT_TRUE(WaitFor([&] { return host.CallbackRequests() >= 3; })) << host.CallbackRequests();
   EXPECT_TRUE(host.RunRequestedCallback(instance->plugin)); // runs the framework's idle
   ASSERT_TRUE(instance->Start());

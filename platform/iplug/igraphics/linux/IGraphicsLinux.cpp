@@ -7,8 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "iplug/ChildProcesses.h"
-
 namespace iplug::igraphics {
 
 namespace {
@@ -72,11 +70,6 @@ void* IGraphicsLinux::GetWindow() {
 void IGraphicsLinux::PlatformResize() {
   if (mWindow)
     mWindow->Resize(WindowWidth(), WindowHeight());
-}
-
-// The child is reaped later, on the frame or idle path, even after this editor has closed.
-bool IGraphicsLinux::OpenURL(const char* url) {
-  return OpenWithDesktop(url);
 }
 
 void IGraphicsLinux::ShowWindow(bool visible) {

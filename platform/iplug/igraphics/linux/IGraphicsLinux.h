@@ -25,8 +25,6 @@ public:
   void* GetWindow() override;
   void PlatformResize() override;
   void ShowWindow(bool visible) override;
-  // xdg-open, without a shell and without waiting.
-  bool OpenURL(const char* url) override;
 
   // The X connection's descriptor, readable when events wait; -1 without a window.
   int EventFd() const override;

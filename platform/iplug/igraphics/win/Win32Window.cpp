@@ -29,6 +29,16 @@ void SetModifiers(Win32Event& e, WPARAM keyState) {
   e.rightHeld = (keyState & MK_RBUTTON) != 0;
 }
 
+// A pointer message's place in the window and its buttons and modifiers.
+Win32Event PointerEvent(Win32Event::Kind kind, WPARAM keyState, LPARAM lParam) {
+  Win32Event e;
+  e.kind = kind;
+  e.x = GET_X_LPARAM(lParam);
+  e.y = GET_Y_LPARAM(lParam);
+  SetModifiers(e, keyState);
+  return e;
+}
+
 void SetKeyModifiers(Win32Event& e) {
   e.shift = GetKeyState(VK_SHIFT) < 0;
   e.control = GetKeyState(VK_CONTROL) < 0;
@@ -217,22 +227,16 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SetFocus(mWindow);
     if (GetCapture() != mWindow)
       SetCapture(mWindow);
-    e.kind = Win32Event::Kind::MouseDown;
+    e = PointerEvent(Win32Event::Kind::MouseDown, wParam, lParam);
     e.button =
         message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ? Win32Event::kLeft : Win32Event::kRight;
     e.doubleClick = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK;
-    e.x = GET_X_LPARAM(lParam);
-    e.y = GET_Y_LPARAM(lParam);
-    SetModifiers(e, wParam);
     Send(e);
     return 0;
   case WM_LBUTTONUP:
   case WM_RBUTTONUP:
-    e.kind = Win32Event::Kind::MouseUp;
+    e = PointerEvent(Win32Event::Kind::MouseUp, wParam, lParam);
     e.button = message == WM_LBUTTONUP ? Win32Event::kLeft : Win32Event::kRight;
-    e.x = GET_X_LPARAM(lParam);
-    e.y = GET_Y_LPARAM(lParam);
-    SetModifiers(e, wParam);
     Send(e);
     if (!(wParam & (MK_LBUTTON | MK_RBUTTON)))
       ReleaseMouse();
@@ -242,11 +246,7 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, mWindow, 0};
       mTrackingLeave = TrackMouseEvent(&track) != FALSE;
     }
-    e.kind = Win32Event::Kind::MouseMove;
-    e.x = GET_X_LPARAM(lParam);
-    e.y = GET_Y_LPARAM(lParam);
-    SetModifiers(e, wParam);
-    Send(e);
+    Send(PointerEvent(Win32Event::Kind::MouseMove, wParam, lParam));
     return 0;
   case WM_MOUSELEAVE:
     mTrackingLeave = false;
