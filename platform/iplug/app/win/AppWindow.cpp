@@ -185,9 +185,13 @@ void AppWindow::OnCommand(int command) {
   case IDM_READ_MANUAL: {
     const auto result = reinterpret_cast<intptr_t>(
         ShellExecuteW(mWindow, L"open", Widen(mInfo.manualPath).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (result <= 32)
-      std::fprintf(stderr, "%s: cannot open the manual %s\n", mInfo.productName.c_str(),
-                   mInfo.manualPath.c_str());
+    if (result > 32)
+      break;
+    // As on Linux, said in the window too: a program started from the desktop has no console.
+    std::fprintf(stderr, "%s: cannot open the manual %s\n", mInfo.productName.c_str(),
+                 mInfo.manualPath.c_str());
+    ShowMessageBox("Read Manual", "No program to open the manual could be started. The manual is " +
+                                      mInfo.manualPath);
     break;
   }
   case IDM_ABOUT:
