@@ -2,7 +2,7 @@
 # Installs what is missing, then builds and runs the whole test suite three times: a normal
 # build, AddressSanitizer with UBSan, and ThreadSanitizer; then cross-builds for Windows and runs
 # the portable part of the suite under Wine. BRINDLEWICK_STAGES picks some of the stages
-# (normal, asan, tsan, windows; e.g. BRINDLEWICK_STAGES=windows).
+# (normal, asan, tsan, windows; e.g. BRINDLEWICK_STAGES=windows or BRINDLEWICK_STAGES=asan,tsan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -15,7 +15,8 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600
 }
 
-stages=" ${BRINDLEWICK_STAGES:-normal asan tsan windows} "
+stages=${BRINDLEWICK_STAGES:-normal asan tsan windows}
+stages=" ${stages//,/ } " # commas or spaces between them
 stage() { [[ $stages == *" $1 "* ]]; }
 for word in $stages; do
   case $word in normal | asan | tsan | windows) ;; *) echo "no test stage \"$word\"" >&2 && exit 2 ;; esac
