@@ -1,36 +1,10 @@
 #include "iplug/app/gtk/PreferencesDialog.h"
 
-#include <cstdlib>
-
-#include "iplug/app/AppAudio.h"
-#include "iplug/app/AppMidi.h"
 #include "iplug/app/AppShell.h"
-#include "iplug/app/PreferencesChoices.h"
 
 namespace iplug {
 
 namespace {
-
-// Fills a list and selects its active entry, or the first when that is not among them.
-void Fill(GtkWidget* combo, const ChoiceList& list) {
-  GtkComboBoxText* text = GTK_COMBO_BOX_TEXT(combo);
-  gtk_combo_box_text_remove_all(text);
-  for (const auto& [id, label] : list.entries)
-    gtk_combo_box_text_append(text, id.c_str(), label.c_str());
-  if (!gtk_combo_box_set_active_id(GTK_COMBO_BOX(combo), list.active.c_str()))
-    gtk_combo_box_set_active(GTK_COMBO_BOX(combo), list.entries.empty() ? -1 : 0);
-  gtk_widget_set_sensitive(combo, !list.entries.empty());
-}
-
-std::string ActiveId(GtkWidget* combo) {
-  const char* id = gtk_combo_box_get_active_id(GTK_COMBO_BOX(combo));
-  return id ? id : "";
-}
-
-int ActiveNumber(GtkWidget* combo, int fallback) {
-  const std::string id = ActiveId(combo);
-  return id.empty() ? fallback : std::atoi(id.c_str());
-}
 
 GtkWidget* Combo() {
   GtkWidget* combo = gtk_combo_box_text_new();
@@ -59,7 +33,7 @@ void AddHeading(GtkGrid* grid, int column, int row, const char* text) {
 
 } // namespace
 
-PreferencesDialog::PreferencesDialog(GtkWindow* parent, AppShell& shell) : mShell(shell) {
+PreferencesDialog::PreferencesDialog(GtkWindow* parent, AppShell& shell) : PreferencesForm(shell) {
   mDialog = gtk_dialog_new_with_buttons("Preferences", parent, GTK_DIALOG_DESTROY_WITH_PARENT, "_Apply",
                                         GTK_RESPONSE_APPLY, "_Cancel", GTK_RESPONSE_CANCEL, "_OK",
                                         GTK_RESPONSE_OK, nullptr);
@@ -77,26 +51,26 @@ PreferencesDialog::PreferencesDialog(GtkWindow* parent, AppShell& shell) : mShel
 
   int row = 0;
   AddHeading(g, 0, row++, "Audio");
-  AddRow(g, 0, row++, "API", mApi = Combo());
-  AddRow(g, 0, row++, "Input device", mInputDevice = Combo());
-  AddRow(g, 0, row++, "Output device", mOutputDevice = Combo());
+  AddRow(g, 0, row++, "API", mLists[kApi] = Combo());
+  AddRow(g, 0, row++, "Input device", mLists[kInputDevice] = Combo());
+  AddRow(g, 0, row++, "Output device", mLists[kOutputDevice] = Combo());
   const char* inputLabels[4] = {"Input left", "Input right", "Sidechain left", "Sidechain right"};
   for (int c = 0; c < 4; ++c)
-    AddRow(g, 0, row++, inputLabels[c], mInputChannels[c] = Combo());
-  AddRow(g, 0, row++, "Output left", mOutputChannels[0] = Combo());
-  AddRow(g, 0, row++, "Output right", mOutputChannels[1] = Combo());
-  AddRow(g, 0, row++, "Sample rate", mSampleRate = Combo());
-  AddRow(g, 0, row++, "Buffer size", mBufferSize = Combo());
+    AddRow(g, 0, row++, inputLabels[c], mLists[kInput1 + c] = Combo());
+  AddRow(g, 0, row++, "Output left", mLists[kOutput1] = Combo());
+  AddRow(g, 0, row++, "Output right", mLists[kOutput2] = Combo());
+  AddRow(g, 0, row++, "Sample rate", mLists[kSampleRate] = Combo());
+  AddRow(g, 0, row++, "Buffer size", mLists[kBufferSize] = Combo());
   row = 0;
   AddHeading(g, 2, row++, "MIDI");
-  AddRow(g, 2, row++, "Input port", mMidiInput = Combo());
-  AddRow(g, 2, row++, "Input channel", mMidiInputChannel = Combo());
-  AddRow(g, 2, row++, "Output port", mMidiOutput = Combo());
-  AddRow(g, 2, row++, "Output channel", mMidiOutputChannel = Combo());
+  AddRow(g, 2, row++, "Input port", mLists[kMidiInput] = Combo());
+  AddRow(g, 2, row++, "Input channel", mLists[kMidiInputChannel] = Combo());
+  AddRow(g, 2, row++, "Output port", mLists[kMidiOutput] = Combo());
+  AddRow(g, 2, row++, "Output channel", mLists[kMidiOutputChannel] = Combo());
 
-  g_signal_connect(mApi, "changed", G_CALLBACK(&PreferencesDialog::OnApiChanged), this);
-  g_signal_connect(mInputDevice, "changed", G_CALLBACK(&PreferencesDialog::OnDeviceChanged), this);
-  g_signal_connect(mOutputDevice, "changed", G_CALLBACK(&PreferencesDialog::OnDeviceChanged), this);
+  g_signal_connect(mLists[kApi], "changed", G_CALLBACK(&PreferencesDialog::OnApiChanged), this);
+  g_signal_connect(mLists[kInputDevice], "changed", G_CALLBACK(&PreferencesDialog::OnDeviceChanged), this);
+  g_signal_connect(mLists[kOutputDevice], "changed", G_CALLBACK(&PreferencesDialog::OnDeviceChanged), this);
 }
 
 PreferencesDialog::~PreferencesDialog() {
@@ -110,63 +84,37 @@ bool PreferencesDialog::Visible() const {
 
 void PreferencesDialog::Present() {
   if (!Visible())
-    Load(mShell.Settings());
+    LoadLists();
   gtk_widget_show_all(mDialog);
   gtk_window_present(GTK_WINDOW(mDialog));
 }
 
-void PreferencesDialog::Load(const AppSettings& settings) {
+void PreferencesDialog::LoadLists() {
   mFilling = true;
-  Fill(mApi, ApiChoices(settings.audio.api));
-  FillDevices(settings.audio);
-  Fill(mBufferSize, BufferSizeChoices(settings.audio.bufferSize));
-  Fill(mMidiInput, MidiPortChoices(AppMidi::InputPorts(), settings.midi.inputPort));
-  Fill(mMidiOutput, MidiPortChoices(AppMidi::OutputPorts(), settings.midi.outputPort));
-  Fill(mMidiInputChannel, MidiChannelChoices("all", settings.midi.inputChannel));
-  Fill(mMidiOutputChannel, MidiChannelChoices("as sent", settings.midi.outputChannel));
+  Load();
   mFilling = false;
 }
 
-void PreferencesDialog::FillDevices(const AppSettings::Audio& audio) {
-  mDevices = AppAudio::ListDevices(ActiveId(mApi));
-  const DeviceChoices lists = DeviceChoicesFor(audio, ActiveId(mApi), mDevices);
-  Fill(mInputDevice, lists.input);
-  Fill(mOutputDevice, lists.output);
-  FillChannelsAndRates(audio);
+void PreferencesDialog::Fill(Field field, const ChoiceList& list) {
+  GtkWidget* combo = mLists[field];
+  GtkComboBoxText* text = GTK_COMBO_BOX_TEXT(combo);
+  gtk_combo_box_text_remove_all(text);
+  for (const auto& [id, label] : list.entries)
+    gtk_combo_box_text_append(text, id.c_str(), label.c_str());
+  if (!gtk_combo_box_set_active_id(GTK_COMBO_BOX(combo), list.active.c_str()))
+    gtk_combo_box_set_active(GTK_COMBO_BOX(combo), list.entries.empty() ? -1 : 0);
+  gtk_widget_set_sensitive(combo, !list.entries.empty());
 }
 
-void PreferencesDialog::FillChannelsAndRates(const AppSettings::Audio& audio) {
-  const ChannelChoices lists =
-      ChannelChoicesFor(audio, ActiveId(mApi), mDevices, ActiveId(mInputDevice), ActiveId(mOutputDevice));
-  for (int c = 0; c < 4; ++c)
-    Fill(mInputChannels[c], lists.inputs[c]);
-  for (int c = 0; c < 2; ++c)
-    Fill(mOutputChannels[c], lists.outputs[c]);
-  Fill(mSampleRate, lists.sampleRate);
-}
-
-AppSettings PreferencesDialog::Collect() const {
-  AppSettings s = mShell.Settings();
-  s.audio.api = ActiveId(mApi);
-  s.audio.inputDevice = ActiveId(mInputDevice);
-  s.audio.outputDevice = ActiveId(mOutputDevice);
-  for (int c = 0; c < 4; ++c)
-    s.audio.inputChannels[c] = ActiveNumber(mInputChannels[c], 0);
-  for (int c = 0; c < 2; ++c)
-    s.audio.outputChannels[c] = ActiveNumber(mOutputChannels[c], 0);
-  s.audio.sampleRate = ActiveNumber(mSampleRate, s.audio.sampleRate);
-  s.audio.bufferSize = ActiveNumber(mBufferSize, s.audio.bufferSize);
-  s.midi.inputPort = ActiveId(mMidiInput);
-  s.midi.outputPort = ActiveId(mMidiOutput);
-  s.midi.inputChannel = ActiveNumber(mMidiInputChannel, 0);
-  s.midi.outputChannel = ActiveNumber(mMidiOutputChannel, 0);
-  return s;
+std::string PreferencesDialog::ActiveId(Field field) const {
+  const char* id = gtk_combo_box_get_active_id(GTK_COMBO_BOX(mLists[field]));
+  return id ? id : "";
 }
 
 void PreferencesDialog::OnResponse(GtkDialog*, int response, gpointer data) {
   auto* self = static_cast<PreferencesDialog*>(data);
   if (response == GTK_RESPONSE_APPLY || response == GTK_RESPONSE_OK)
-    self->mShell.Apply(self->Collect());
+    self->Shell().Apply(self->Collect());
   if (response != GTK_RESPONSE_APPLY)
     gtk_widget_hide(self->mDialog);
 }
@@ -176,9 +124,7 @@ void PreferencesDialog::OnApiChanged(GtkComboBox*, gpointer data) {
   if (self->mFilling)
     return;
   self->mFilling = true;
-  AppSettings::Audio audio = self->mShell.Settings().audio;
-  audio.inputDevice = audio.outputDevice = ""; // another API has other devices
-  self->FillDevices(audio);
+  self->ApiChanged();
   self->mFilling = false;
 }
 
@@ -187,7 +133,7 @@ void PreferencesDialog::OnDeviceChanged(GtkComboBox*, gpointer data) {
   if (self->mFilling)
     return;
   self->mFilling = true;
-  self->FillChannelsAndRates(self->Collect().audio);
+  self->DeviceChanged();
   self->mFilling = false;
 }
 
