@@ -120,7 +120,7 @@ bool IPlugCLAP::init() {
     mHostTimers = nullptr;
   if (mHostFds && (!mHostFds->register_fd || !mHostFds->unregister_fd))
     mHostFds = nullptr;
-  if (AnswersMainLoopExtensions()) // elsewhere a window timer of ours ticks from creation on
+  if (AnswersMainLoopExtensions()) // elsewhere our own window timer does the idle work
     requestHostCallback();
   return true;
 }
