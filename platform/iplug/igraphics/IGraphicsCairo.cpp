@@ -95,15 +95,16 @@ bool IGraphicsCairo::WritePNG(const char* path) const {
   return path && cairo_surface_write_to_png(mSurface, path) == CAIRO_STATUS_SUCCESS;
 }
 
-void IGraphicsCairo::BeginRegion(const IRECT& pixelRect) {
+void IGraphicsCairo::BeginRegion(const IRECT& pixelRect, bool clear) {
   cairo_save(mCairo);
   cairo_identity_matrix(mCairo);
   cairo_rectangle(mCairo, pixelRect.L, pixelRect.T, pixelRect.W(), pixelRect.H());
   cairo_clip(mCairo);
-  // Whatever was there is replaced: the background repaints the region.
-  cairo_set_operator(mCairo, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(mCairo);
-  cairo_set_operator(mCairo, CAIRO_OPERATOR_OVER);
+  if (clear) {
+    cairo_set_operator(mCairo, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(mCairo);
+    cairo_set_operator(mCairo, CAIRO_OPERATOR_OVER);
+  }
   const double s = GetTotalScale();
   cairo_scale(mCairo, s, s);
 }

@@ -45,7 +45,7 @@ public:
 
 protected:
   void OnBackingResize() override;
-  void BeginRegion(const IRECT& pixelRect) override;
+  void BeginRegion(const IRECT& pixelRect, bool clear) override;
   void EndRegion() override;
   void PushClip(const IRECT& pixelRect) override;
   void PopClip() override;
