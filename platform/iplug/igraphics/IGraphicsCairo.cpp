@@ -9,6 +9,7 @@
 #include "iplug/igraphics/CairoGradientStrips.h"
 #include "iplug/igraphics/CairoTextLines.h"
 #include "iplug/igraphics/IFont.h"
+#include "iplug/igraphics/PixmanImageOver.h"
 
 namespace iplug::igraphics {
 
@@ -96,6 +97,7 @@ bool IGraphicsCairo::WritePNG(const char* path) const {
 }
 
 void IGraphicsCairo::BeginRegion(const IRECT& pixelRect, bool clear) {
+  mRegionPixels = mClipPixels = pixelRect;
   cairo_save(mCairo);
   cairo_identity_matrix(mCairo);
   cairo_rectangle(mCairo, pixelRect.L, pixelRect.T, pixelRect.W(), pixelRect.H());
@@ -110,11 +112,16 @@ void IGraphicsCairo::BeginRegion(const IRECT& pixelRect, bool clear) {
 }
 
 void IGraphicsCairo::EndRegion() {
+  mRegionPixels = mClipPixels = IRECT();
   cairo_restore(mCairo);
 }
 
 void IGraphicsCairo::PushClip(const IRECT& pixelRect) {
+  mOuterClips.push_back(mClipPixels);
+  mClipPixels = mClipPixels.Intersect(pixelRect);
   cairo_save(mCairo);
+  if (!mRegionPixels.Empty() && pixelRect.Contains(mRegionPixels) && mOuterCairos.empty())
+    return;
   cairo_save(mCairo);
   cairo_identity_matrix(mCairo);
   cairo_rectangle(mCairo, pixelRect.L, pixelRect.T, pixelRect.W(), pixelRect.H());
@@ -123,6 +130,10 @@ void IGraphicsCairo::PushClip(const IRECT& pixelRect) {
 }
 
 void IGraphicsCairo::PopClip() {
+  if (!mOuterClips.empty()) {
+    mClipPixels = mOuterClips.back();
+    mOuterClips.pop_back();
+  }
   cairo_restore(mCairo);
 }
 
@@ -156,6 +167,15 @@ std::shared_ptr<void> IGraphicsCairo::EndLayerImage() {
 }
 
 void IGraphicsCairo::DrawLayerImage(const ILayer& layer) {
+  // Straight onto the backing image through a known box clip: the same pixman call cairo's
+  // paint would come to, without its setup.
+  if (mOuterCairos.empty() && !mClipPixels.Empty()) {
+    const IRECT& at = layer.PixelBounds();
+    PixmanImageOver(mSurface, static_cast<cairo_surface_t*>(layer.Image().get()), static_cast<int>(at.L),
+                    static_cast<int>(at.T), static_cast<int>(mClipPixels.L), static_cast<int>(mClipPixels.T),
+                    static_cast<int>(mClipPixels.R), static_cast<int>(mClipPixels.B));
+    return;
+  }
   cairo_save(mCairo);
   cairo_identity_matrix(mCairo);
   cairo_set_source_surface(mCairo, static_cast<cairo_surface_t*>(layer.Image().get()), 0.0, 0.0);
