@@ -21,7 +21,22 @@ message(STATUS "Windows build: editor and standalone program left out (their win
 set(BRINDLEWICK_EDITOR OFF CACHE BOOL "Build the editor" FORCE)
 set(BRINDLEWICK_APP OFF CACHE BOOL "Build the standalone program" FORCE)
 
-# libsndfile for the command-line host, cross-built static by scripts/build-sndfile-windows.sh.
-set(BRINDLEWICK_SNDFILE_PREFIX "" CACHE PATH "Install prefix of a MinGW build of libsndfile")
+# The libraries cross-built static by scripts/build-windows.sh (libsndfile, pixman, cairo, ...),
+# one install prefix each. Only these are seen: find_package and find_library look inside them,
+# and pkg-config reads their .pc files and never the machine's Linux ones, so that
+# pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo) gives PkgConfig::CAIRO as on Linux.
+set(BRINDLEWICK_WINDOWS_PREFIXES "" CACHE STRING "Install prefixes of the MinGW builds of our dependencies")
+set(pkg_config_dirs "")
+foreach(prefix IN LISTS BRINDLEWICK_WINDOWS_PREFIXES)
+  if(NOT IS_DIRECTORY "${prefix}")
+    message(FATAL_ERROR "Windows build: no dependency installed in ${prefix} (run scripts/build-windows.sh)")
+  endif()
+  list(APPEND CMAKE_FIND_ROOT_PATH "${prefix}")
+  list(APPEND CMAKE_PREFIX_PATH "${prefix}")
+  list(APPEND pkg_config_dirs "${prefix}/lib/pkgconfig")
+endforeach()
+string(REPLACE ";" ":" pkg_config_dirs "${pkg_config_dirs}")
+set(ENV{PKG_CONFIG_LIBDIR} "${pkg_config_dirs}")
+set(ENV{PKG_CONFIG_PATH} "")
 # A Linux build of the same source, whose modules' output the Windows modules' must equal.
 set(BRINDLEWICK_LINUX_BUILD "" CACHE PATH "Folder of a Linux build to compare the Windows modules with")

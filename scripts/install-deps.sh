@@ -20,8 +20,12 @@ PACKAGES=(
 )
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix # the posix thread model: the win32 one has no std::thread in GCC 12
+  cmake make pkg-config      # the cross-build itself, also without the Linux packages
+  meson ninja-build          # pixman's build (cairo's and libsndfile's are autotools and CMake)
+  dpkg-dev googletest        # the libraries and GoogleTest are built from Debian's sources
+  libstb-dev                 # header-only: PNG files and glyphs, the same code as on Linux
   wine64 wine64-preloader    # runs the Windows tests (64-bit only), its address space reserved first
-  dpkg-dev googletest        # libsndfile and GoogleTest are built from Debian's sources
+  xvfb                       # the display of the tests that open windows under Wine
 )
 if [ "${1:-}" = "windows" ]; then PACKAGES=("${WINDOWS_PACKAGES[@]}"); fi
 missing=()

@@ -31,8 +31,9 @@ static_assert(sizeof(PeakAvgMessage<2>) == 28);
 
 // Measures peak and average level per channel over fixed windows on the audio thread and
 // queues one message per window for the main thread. A window is queued only while the
-// summed average of the window before it lies above the minimum threshold, so silence stops
-// the flow after one last message. A full queue drops the new message.
+// message of the window before it showed a level above the minimum threshold: the levels are
+// smoothed, so messages go on while the meter falls, and silence stops the flow after the one
+// that shows it below the threshold. A full queue drops the new message.
 template <int MAXNC = 2, size_t QUEUE_SIZE = 64> class IPeakAvgSender {
 public:
   using Message = PeakAvgMessage<MAXNC>;
@@ -133,7 +134,7 @@ private:
 
   void FinishWindow(int ctrlTag, int nChans, int chanOffset) {
     Message message{ctrlTag, nChans, chanOffset, {}};
-    double summedAverage = 0.0;
+    double shown = 0.0; // the highest bar or marker the message puts on the meter
     for (int c = 0; c < nChans; ++c) {
       // A non-finite sample would stay in the running average for good: its window counts as
       // silent, so the meter shows real levels again from the next window on.
@@ -141,7 +142,6 @@ private:
         mWindowSum[c] = mWindowPeak[c] = 0.0;
       double mean = mWindowSum[c] / mWindowSamples;
       double average = mRMS ? std::sqrt(mean) : mean;
-      summedAverage += average;
       double coeff = average > mAvg[c] ? mAttackCoeff : mDecayCoeff;
       mAvg[c] = average + coeff * (mAvg[c] - average);
       if (mWindowPeak[c] >= mPeak[c]) {
@@ -153,12 +153,14 @@ private:
         mPeak[c] *= mDecayCoeff;
       }
       message.vals[c] = {static_cast<float>(mPeak[c]), static_cast<float>(mAvg[c])};
+      shown = std::max(
+          {shown, static_cast<double>(message.vals[c].peak), static_cast<double>(message.vals[c].avg)});
       mWindowPeak[c] = 0.0;
       mWindowSum[c] = 0.0;
     }
-    if (mPreviousSum > mThresholdAmp)
+    if (mPreviousShown > mThresholdAmp)
       mQueue.Push(message);
-    mPreviousSum = summedAverage;
+    mPreviousShown = shown;
     mCount = 0;
   }
 
@@ -174,7 +176,7 @@ private:
   double mAttackSamples = 0.0, mDecaySamples = 0.0;
   double mAttackCoeff = 0.0, mDecayCoeff = 0.0;
   int mCount = 0;
-  double mPreviousSum = 1.0; // summed average of the last window; 1.0 lets the first window through
+  double mPreviousShown = 1.0; // highest level of the last window's message; 1.0 lets the first through
   std::array<double, MAXNC> mWindowPeak{}, mWindowSum{}, mPeak{}, mAvg{};
   std::array<int, MAXNC> mHoldLeft{};
 

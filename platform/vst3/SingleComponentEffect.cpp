@@ -165,7 +165,9 @@ tresult PLUGIN_API SingleComponentEffect::process(ProcessData& data) {
   // Some hosts never switch processing on explicitly; being active is what counts.
   if (!isActive())
     return kNotInitialized;
-  if ((data.symbolicSampleSize != kSample32 && data.symbolicSampleSize != kSample64) || data.numSamples < 0 ||
+  // The buffers are read as the sample size agreed at set-up says, whatever a block claims:
+  // a block flagged otherwise may hold narrower buffers than it names.
+  if (data.symbolicSampleSize != mProcessSetup.symbolicSampleSize || data.numSamples < 0 ||
       data.numInputs < 0 || data.numOutputs < 0)
     return kInvalidArgument;
   return onProcess(data);

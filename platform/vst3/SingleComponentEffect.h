@@ -167,7 +167,8 @@ protected:
   // exactly (kResultTrue) or adapt the buses and answer kResultFalse.
   virtual tresult onSetBusArrangements(const SpeakerArrangement* inputs, int32 numIns,
                                        const SpeakerArrangement* outputs, int32 numOuts);
-  // Audio thread, only while active, with a known sample size and counts that are not negative.
+  // Audio thread, only while active, in the sample size agreed at set-up and with counts that
+  // are not negative.
   // The frame count may exceed the set-up maximum when a host breaks its word.
   virtual tresult onProcess(ProcessData&) { return kResultOk; }
   // After the host set a parameter on the controller side.
@@ -180,7 +181,8 @@ private:
   std::atomic<bool> mInitialized{false};
   std::atomic<bool> mActive{false};
   std::atomic<bool> mProcessing{false};
-  ProcessSetup mProcessSetup{kRealtime, kSample32, 1024, 48000.0}; // main thread, while inactive
+  // Written on the main thread while inactive; process reads it only while active.
+  ProcessSetup mProcessSetup{kRealtime, kSample32, 1024, 48000.0};
   std::vector<AudioBus> mAudioInputs;
   std::vector<AudioBus> mAudioOutputs;
   FUnknown* mHostContext = nullptr;               // main thread; one reference held

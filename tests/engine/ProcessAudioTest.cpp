@@ -279,3 +279,42 @@ TEST(ProcessAudio, TwoInstancesShareNoState) {
   EXPECT_TRUE(SameSamples(a.out[0], alone.out[0]));
   EXPECT_TRUE(SameSamples(a.out[1], alone.out[1]));
 }
+
+// After a tone the three meters fall to silence and then stop: each one's last record shows a
+// level below -90 dB, and no record follows it. Forwarded every 20 ms, as the idle timer does.
+TEST(ProcessAudio, MetersFallToSilenceAndThenStop) {
+  TestPlugin plugin;
+  plugin.Change(kPressureL, 80);
+  plugin.Change(kPressureR, 80);
+  StereoBlock block(960);
+  auto run = [&](int blocks, double amplitude) {
+    for (int b = 0; b < blocks; ++b) {
+      FillMain(block, amplitude, b + 1);
+      plugin.Run(block);
+      plugin.ForwardMeters();
+    }
+  };
+  run(25, 0.7);
+  for (int tag : {kTagOutputMeter, kTagInputMeter, kTagGRMeter})
+    ASSERT_GT(plugin.MetersWithTag(tag), 90) << tag; // of 100 windows
+  plugin.Forget();
+  run(200, 0.0); // 4 s
+  const auto records = plugin.meters;
+  plugin.Forget();
+  run(50, 0.0);
+  EXPECT_TRUE(plugin.meters.empty());
+  for (int tag : {kTagOutputMeter, kTagInputMeter, kTagGRMeter}) {
+    SCOPED_TRACE(tag);
+    const TestPlugin::Message* last = nullptr;
+    int count = 0;
+    for (const auto& m : records)
+      if (m.ctrlTag == tag)
+        last = &m, ++count;
+    ASSERT_TRUE(last);
+    EXPECT_GT(count, 100); // the peak alone is held for 500 ms
+    for (const iplug::PeakAvg& v : last->vals) {
+      EXPECT_LT(20.0 * std::log10(v.peak), -90.0);
+      EXPECT_LT(20.0 * std::log10(v.avg), -90.0);
+    }
+  }
+}

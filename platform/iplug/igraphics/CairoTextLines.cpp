@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "iplug/igraphics/IFont.h"
@@ -47,7 +48,7 @@ void CairoTextLines::Clear() {
 CairoTextLines::Line CairoTextLines::Render(IFont& font, float pixelSize, int subpixel,
                                             const char* utf8) const {
   struct Placed {
-    const IGlyph* glyph;
+    std::shared_ptr<const IGlyph> glyph;
     int x, y;
   };
   std::vector<Placed> placed;
@@ -61,14 +62,14 @@ CairoTextLines::Line CairoTextLines::Render(IFont& font, float pixelSize, int su
     const float whole = std::floor(pen);
     const int sub =
         std::min(IFont::kSubpixelSteps - 1, static_cast<int>((pen - whole) * IFont::kSubpixelSteps));
-    const IGlyph& glyph = font.Glyph(glyphIndex, pixelSize, sub);
-    if (!glyph.coverage.empty()) {
-      const int x = static_cast<int>(whole) + glyph.x0, y = glyph.y0;
-      placed.push_back({&glyph, x, y});
+    std::shared_ptr<const IGlyph> glyph = font.Glyph(glyphIndex, pixelSize, sub);
+    if (!glyph->coverage.empty()) {
+      const int x = static_cast<int>(whole) + glyph->x0, y = glyph->y0;
       left = std::min(left, x);
       top = std::min(top, y);
-      right = std::max(right, x + glyph.width);
-      bottom = std::max(bottom, y + glyph.height);
+      right = std::max(right, x + glyph->width);
+      bottom = std::max(bottom, y + glyph->height);
+      placed.push_back({std::move(glyph), x, y});
     }
     pen += font.Advance(glyphIndex, pixelSize);
     previous = glyphIndex;

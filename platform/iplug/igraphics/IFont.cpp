@@ -75,7 +75,7 @@ float IFont::Kerning(int glyphIndex, int nextGlyphIndex, float pixelSize) const 
   return found->second * mImpl->Scale(pixelSize);
 }
 
-const IGlyph& IFont::Glyph(int glyphIndex, float pixelSize, int subpixel) {
+std::shared_ptr<const IGlyph> IFont::Glyph(int glyphIndex, float pixelSize, int subpixel) {
   const uint64_t sizeKey = static_cast<uint64_t>(std::lround(pixelSize * 64.f)) & 0xFFFFFF;
   const uint64_t key =
       (static_cast<uint64_t>(glyphIndex) << 32) | (sizeKey << 8) | static_cast<uint64_t>(subpixel);
@@ -84,7 +84,8 @@ const IGlyph& IFont::Glyph(int glyphIndex, float pixelSize, int subpixel) {
   if (mGlyphs.size() >= kGlyphCacheLimit)
     mGlyphs.clear();
 
-  IGlyph glyph;
+  auto made = std::make_shared<IGlyph>();
+  IGlyph& glyph = *made;
   const float scale = mImpl->Scale(pixelSize);
   const float shiftX = static_cast<float>(subpixel) / kSubpixelSteps;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -100,7 +101,7 @@ const IGlyph& IFont::Glyph(int glyphIndex, float pixelSize, int subpixel) {
     stbtt_MakeGlyphBitmapSubpixel(&mImpl->info, glyph.coverage.data(), glyph.width, glyph.height,
                                   glyph.stride, scale, scale, shiftX, 0.f, glyphIndex);
   }
-  return mGlyphs.emplace(key, std::move(glyph)).first->second;
+  return mGlyphs.emplace(key, std::move(made)).first->second;
 }
 
 float IFont::LineWidth(const char* utf8, float pixelSize) const {

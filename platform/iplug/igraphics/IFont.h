@@ -34,7 +34,8 @@ public:
   int GlyphIndex(int codepoint) const;
   // Distinct for every font made in the process, so caches can tell fonts apart.
   uint64_t Id() const { return mId; }
-  const IGlyph& Glyph(int glyphIndex, float pixelSize, int subpixel);
+  // Shared, so that a line being laid out keeps its glyphs when the cache starts over.
+  std::shared_ptr<const IGlyph> Glyph(int glyphIndex, float pixelSize, int subpixel);
   // The width of one line of UTF-8 text.
   float LineWidth(const char* utf8, float pixelSize) const;
 
@@ -43,7 +44,7 @@ private:
   explicit IFont(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> mImpl;
   uint64_t mId;
-  std::unordered_map<uint64_t, IGlyph> mGlyphs;
+  std::unordered_map<uint64_t, std::shared_ptr<const IGlyph>> mGlyphs;
   mutable std::unordered_map<uint64_t, int> mKerning; // font units; looking a pair up is slow
 };
 

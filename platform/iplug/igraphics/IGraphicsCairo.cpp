@@ -10,6 +10,7 @@
 #include "iplug/igraphics/CairoTextLines.h"
 #include "iplug/igraphics/IFont.h"
 #include "iplug/igraphics/PixmanImageOver.h"
+#include "iplug/igraphics/PngFile.h"
 
 namespace iplug::igraphics {
 
@@ -93,7 +94,8 @@ unsigned int IGraphicsCairo::GetPixel(int x, int y) const {
 
 bool IGraphicsCairo::WritePNG(const char* path) const {
   cairo_surface_flush(mSurface);
-  return path && cairo_surface_write_to_png(mSurface, path) == CAIRO_STATUS_SUCCESS;
+  return WritePngFile(path, reinterpret_cast<const uint32_t*>(GetPixels()), WindowWidth(), WindowHeight(),
+                      static_cast<size_t>(GetStride()), PngPixels::kPremultiplied);
 }
 
 void IGraphicsCairo::BeginRegion(const IRECT& pixelRect, bool clear) {

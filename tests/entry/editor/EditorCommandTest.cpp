@@ -1,4 +1,3 @@
-#include <cairo.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -6,6 +5,7 @@
 #include <string>
 
 #include "EditorFixture.h"
+#include "iplug/igraphics/PngFile.h"
 
 namespace editor_test {
 namespace {
@@ -14,19 +14,12 @@ namespace {
 class EditorCommandTest : public XServerTest, public testing::WithParamInterface<HostCase> {};
 
 Shot ReadPng(const std::string& path) {
+  const iplug::igraphics::PngImage image = iplug::igraphics::ReadPngFile(path.c_str());
   Shot shot;
-  cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-    cairo_surface_flush(image);
-    shot.width = cairo_image_surface_get_width(image);
-    shot.height = cairo_image_surface_get_height(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    for (int y = 0; y < shot.height; ++y)
-      for (int x = 0; x < shot.width; ++x)
-        shot.pixels.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
-  }
-  cairo_surface_destroy(image);
+  shot.width = image.width;
+  shot.height = image.height;
+  for (const uint32_t p : image.pixels)
+    shot.pixels.push_back(p & 0xFFFFFF);
   return shot;
 }
 

@@ -102,6 +102,44 @@ TEST_F(Vst3Process, ThirtyTwoAndSixtyFourBitsAgree) {
   other.component->terminate();
 }
 
+// Blocks are read in the sample size agreed at set-up: one flagged otherwise may carry buffers
+// of the other width, so it is refused and its outputs stay as they were.
+TEST_F(Vst3Process, ABlockFlaggedWithAnotherSampleSizeIsRefusedUntouched) {
+  for (int32 agreed : {kSample32, kSample64}) {
+    SCOPED_TRACE(agreed);
+    Instance i = Create(&context);
+    i.Start(agreed, 256, kRate);
+    const int32 flagged = agreed == kSample32 ? kSample64 : kSample32;
+    auto check = [&](auto& rig) {
+      for (int c = 0; c < 2; ++c) {
+        std::fill(rig.main[c].begin(), rig.main[c].end(), 0.5f);
+        std::fill(rig.out[c].begin(), rig.out[c].end(), 0.25f);
+      }
+      const auto before = rig.out;
+      rig.changes.Add(::kOutput, 0, OutputDbNormalized(6.0));
+      ProcessData& data = rig.Data();
+      data.symbolicSampleSize = flagged;
+      EXPECT_EQ(i.processor->process(data), kInvalidArgument);
+      EXPECT_EQ(rig.out, before);
+    };
+    if (agreed == kSample32) {
+      Rig<float> narrow(256);
+      check(narrow);
+    } else {
+      Rig<double> wide(256);
+      check(wide);
+    }
+    // The refused block left nothing behind: the next proper one is a fresh instance's.
+    auto out = agreed == kSample32 ? Render<float>(i, Signal(), 256) : Render<double>(i, Signal(), 256);
+    Instance fresh = Create(&context);
+    fresh.Start(agreed, 256, kRate);
+    EXPECT_EQ(out, agreed == kSample32 ? Render<float>(fresh, Signal(), 256)
+                                       : Render<double>(fresh, Signal(), 256));
+    fresh.component->terminate();
+    i.component->terminate();
+  }
+}
+
 TEST_F(Vst3Process, HostBypassTurnsOnAboveOneHalf) {
   instance.Start(kSample64, 512, kRate);
   auto signal = Signal();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -63,16 +64,37 @@ TEST(PeakAvgSender, OneMessagePerWindowWithTagAndLevels) {
   EXPECT_EQ(editor.messages.size(), 3u); // the queue was emptied
 }
 
-TEST(PeakAvgSender, SilenceStopsTheFlowOneMessageLater) {
+double ShownDb(const Message& m) {
+  double shown = 0.0;
+  for (const iplug::PeakAvg& v : m.vals)
+    shown = std::max({shown, static_cast<double>(v.peak), static_cast<double>(v.avg)});
+  return 20.0 * std::log10(shown);
+}
+
+// The levels are smoothed and the peak is held, so the meter falls for a while after the tone
+// ends: messages go on until one shows it below -90 dB, and then stop.
+TEST(PeakAvgSender, SilenceStopsTheFlowOnceTheMeterShowsIt) {
   Sender sender;
   CollectingDelegate editor;
-  Feed(sender, 0.25, 240 * 2);
-  Feed(sender, 0.0, 240 * 5);
+  Feed(sender, 0.25, 240 * 20);
   sender.TransmitData(editor);
-  EXPECT_EQ(editor.messages.size(), 3u); // two loud windows and the first silent one
+  const size_t loud = editor.messages.size();
+  ASSERT_EQ(loud, 20u);
+  for (int idle = 0; idle < 250; ++idle) { // 5 s of silence, emptied as the idle timer would
+    Feed(sender, 0.0, 240 * 4);
+    sender.TransmitData(editor);
+  }
+  ASSERT_GT(editor.messages.size(), loud + 100); // the hold alone is 100 windows
+  EXPECT_LT(editor.messages.size(), 600u);       // and the flow did stop
+  for (size_t i = loud; i < editor.messages.size(); ++i)
+    ASSERT_LE(ShownDb(editor.messages[i]), ShownDb(editor.messages[i - 1])) << i;
+  EXPECT_LT(ShownDb(editor.messages.back()), -90.0);
+  EXPECT_GE(ShownDb(editor.messages[editor.messages.size() - 2]), -90.0);
+
+  const size_t stopped = editor.messages.size();
   Feed(sender, 0.25, 240 * 2);
   sender.TransmitData(editor);
-  EXPECT_EQ(editor.messages.size(), 4u); // the window after silence is gated, the next passes
+  EXPECT_EQ(editor.messages.size(), stopped + 1); // the window after silence is gated, the next passes
 }
 
 TEST(PeakAvgSender, FullQueueDropsNewMessagesAndResetKeepsQueued) {

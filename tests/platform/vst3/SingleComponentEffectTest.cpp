@@ -210,6 +210,8 @@ TEST_F(SingleComponentEffectTest, ProcessRunsOnlyWhileActive) {
   data.numSamples = 0;
   data.symbolicSampleSize = 5;
   EXPECT_EQ(processor()->process(data), kInvalidArgument);
+  data.symbolicSampleSize = kSample64; // valid, but not what was set up
+  EXPECT_EQ(processor()->process(data), kInvalidArgument);
   EXPECT_EQ(effect->calls, std::vector<std::string>{"process"});
 }
 

@@ -161,3 +161,32 @@ TEST(GraphicsContext, ResizeLaysOutAgainOnlyWhileTheResizerAsksForIt) {
     d.CloseWindow();
   }
 }
+
+// Every draw scale rasterises new glyphs, so a drag through many scales makes the glyph cache
+// start over, often in the middle of laying out a line: the line must keep its glyphs.
+TEST(GraphicsContext, TextDrawsAtEveryScaleOfALongResizeDrag) {
+  class TextControl : public IControl {
+  public:
+    using IControl::IControl;
+    void Draw(IGraphics& g) override {
+      for (float size : {8.f, 14.f, 19.f})
+        g.DrawText(IText(size, COLOR_BLACK, "Roboto-Regular", kNear, kTop),
+                   "Pressure Speed Mewiness PawClaw, GR Limit: -12 dB 0.5 ms (Dry/Wet) 789?", mRECT);
+    }
+  };
+  TestDelegate d;
+  auto g = MakeContext(d, 400, 60);
+  ASSERT_TRUE(g->LoadFont("Roboto-Regular", "FreeSans.ttf"));
+  g->AttachControl(new TextControl({0, 0, 400, 60}));
+  for (int step = 0; step <= 150; ++step) {
+    const float scale = 1.f + 0.01f * step;
+    g->Resize(400, 60, scale);
+    Frame(*g);
+    // Ink at the start of the line, dark on nothing.
+    bool inked = false;
+    for (int x = 0; x < static_cast<int>(20 * scale) && !inked; ++x)
+      for (int y = 0; y < static_cast<int>(20 * scale) && !inked; ++y)
+        inked = (g->GetPixel(x, y) >> 24) != 0;
+    ASSERT_TRUE(inked) << scale;
+  }
+}
