@@ -98,6 +98,8 @@ private:
   enum EditorRefresh : unsigned { kRefreshLamps = 1u << 0, kRefreshValues = 1u << 1 };
 
   void ProcessPiece(iplug::sample** inputs, iplug::sample** outputs, int nFrames);
+  // The loop's constants and features for a piece's settings, into mDerived.
+  void MakeConstants(const BlockSettings& settings);
   void RequestEditorRefresh(unsigned what, iplug::EParamSource source);
   void CarryOutEditorRefresh();
   bool DspStateIsFinite() const;

@@ -35,6 +35,7 @@ void Brindlewick::ResetDsp() {
   mDenormSeedR = DrawSeed(mSeedGenerator);
   mSidechainHighpass.ic1eq = 0.0;
   mSidechainHighpass.ic2eq = 0.0;
+  mDerived.settingsValid = false; // the seeds and the low-passes' coefficients are new
 }
 
 bool Brindlewick::DspStateIsFinite() const {
