@@ -5,6 +5,7 @@
 
 #include "engine/DspState.h"
 #include "engine/FrameLoop.h"
+#include "engine/Parameters.h"
 
 // What a block derives from parameter values and the sample rate, kept with the values it came
 // from: the pow, exp, sin and tan behind it run again only when one of them changes, and give
@@ -26,10 +27,15 @@ struct DbToGain {
   double gain = 1.0;
 };
 
+// The parameters a piece reads once.
+inline constexpr int kBlockSettingParams[] = {kPressureL, kSpeedL,    kMewinessL, kPawClawL, kPressureR,
+                                              kSpeedR,    kMewinessR, kPawClawR,  kDryWet,   kGRLimitL,
+                                              kGRLimitR,  kMidSide,   kMakeupL,   kMakeupR};
+
 // Everything a piece's loop constants and choice of loop come from: parameter values, switches,
 // the sample rate and the detector seeds. Compared bit for bit, block after block.
 struct BlockSettings {
-  double values[14];
+  double values[14]; // of kBlockSettingParams, in that order
   double sampleRate;
   uint32_t seedL, seedR;
   uint32_t switches;
@@ -37,12 +43,31 @@ struct BlockSettings {
 
   bool operator==(const BlockSettings& o) const { return std::memcmp(this, &o, sizeof(*this)) == 0; }
 };
+static_assert(sizeof(BlockSettings::values) / sizeof(double) == sizeof(kBlockSettingParams) / sizeof(int));
+
+// How a piece's buffers lie to each other, for the places they were found at; a host keeps its
+// buffers from block to block.
+struct BufferOverlaps {
+  const double* in[4];
+  const double* out[2];
+  int frames;
+  bool sidechain;
+  bool operator==(const BufferOverlaps& o) const {
+    return in[0] == o.in[0] && in[1] == o.in[1] && in[2] == o.in[2] && in[3] == o.in[3] &&
+           out[0] == o.out[0] && out[1] == o.out[1] && frames == o.frames && sidechain == o.sidechain;
+  }
+  // Results.
+  bool inputsUnderOutputs; // a main input shares memory with an output
+  bool partly;             // an output shares memory with an input without being the same buffer
+};
 
 struct BlockDerivations {
   // The loop's constants and loop for the settings they were made for; made again when any of
   // them differs, and after a reset of the signal-processing state.
   BlockSettings settings{};
   bool settingsValid = false;
+  BufferOverlaps overlaps{};
+  bool overlapsValid = false;
   FrameConstants constants{};
   unsigned features = 0;
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <iterator>
 
 #include "engine/BlockDerivations.h"
 #include "engine/DspState.h"
@@ -119,4 +120,6 @@ private:
   double mHighpassA1 = 0.0, mHighpassA2 = 0.0, mHighpassA3 = 0.0;
   // Audio thread: per-block quantities with the parameter values they came from.
   BlockDerivations mDerived;
+  // The parameters of kBlockSettingParams, looked up once: the table does not change.
+  std::array<const iplug::IParam*, std::size(kBlockSettingParams)> mSettingParams{};
 };

@@ -53,15 +53,35 @@ void Brindlewick::ProcessAudio(sample** inputs, sample** outputs, int nFrames) {
 }
 
 void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
-  for (int c = 0; c < 4; ++c)
-    mInputConnected[c] = IsChannelConnected(iplug::kInput, c);
+  static_assert(std::tuple_size_v<decltype(mInputConnected)> == iplug::kMaxInputChannels);
+  mInputConnected = InputsConnected();
   const bool useSidechain =
       mExtSidechain.load(std::memory_order_relaxed) && mInputConnected[2] && mInputConnected[3];
 
+  const int detector = useSidechain ? 2 : 0;
+  const FrameBuffers buffers{{inputs[0], inputs[1]},
+                             {inputs[detector], inputs[detector + 1]},
+                             {outputs[0], outputs[1]},
+                             {mGRMeterL.data(), mGRMeterR.data()}};
+  const BufferOverlaps places{{inputs[0], inputs[1], inputs[2], inputs[3]},
+                              {outputs[0], outputs[1]},
+                              nFrames,
+                              useSidechain,
+                              false,
+                              false};
+  BufferOverlaps& overlaps = mDerived.overlaps;
+  if (!mDerived.overlapsValid || !(places == overlaps)) {
+    overlaps = places;
+    overlaps.inputsUnderOutputs =
+        Overlaps(inputs[0], outputs[0], nFrames) || Overlaps(inputs[0], outputs[1], nFrames) ||
+        Overlaps(inputs[1], outputs[0], nFrames) || Overlaps(inputs[1], outputs[1], nFrames);
+    overlaps.partly = PartlyOverlapping(buffers, nFrames);
+    mDerived.overlapsValid = true;
+  }
+
   // The input meter measures the block's input even where the host processes in place.
   const sample* meterInputs[2] = {inputs[0], inputs[1]};
-  if (Overlaps(inputs[0], outputs[0], nFrames) || Overlaps(inputs[0], outputs[1], nFrames) ||
-      Overlaps(inputs[1], outputs[0], nFrames) || Overlaps(inputs[1], outputs[1], nFrames)) {
+  if (overlaps.inputsUnderOutputs) {
     std::copy(inputs[0], inputs[0] + nFrames, mInputCopyL.begin());
     std::copy(inputs[1], inputs[1] + nFrames, mInputCopyR.begin());
     meterInputs[0] = mInputCopyL.data();
@@ -78,9 +98,6 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
 
   // Settings that hold for the piece: read once, they choose the loop. What they make is kept
   // and made again only when one of them differs.
-  // The framework's own table, without a virtual call per parameter.
-  auto param = [this](int paramIdx) { return iplug::IPluginBase::GetParam(paramIdx); };
-  auto value = [&param](int paramIdx) { return param(paramIdx)->Value(); };
   const bool limitL = mGRLimitOnL.load(std::memory_order_relaxed);
   const bool limitR = mGRLimitOnR.load(std::memory_order_relaxed);
   const bool softClipOn = mSoftClipOn.load(std::memory_order_relaxed);
@@ -89,12 +106,8 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   const bool rightActive = mRightActive.load(std::memory_order_relaxed);
   const double sampleRate = GetSampleRate();
   BlockSettings settings;
-  constexpr int kSettingParams[] = {kPressureL, kSpeedL,    kMewinessL, kPawClawL, kPressureR,
-                                    kSpeedR,    kMewinessR, kPawClawR,  kDryWet,   kGRLimitL,
-                                    kGRLimitR,  kMidSide,   kMakeupL,   kMakeupR};
-  static_assert(std::size(kSettingParams) == std::size(settings.values));
-  for (size_t i = 0; i < std::size(kSettingParams); ++i)
-    settings.values[i] = value(kSettingParams[i]);
+  for (size_t i = 0; i < std::size(settings.values); ++i)
+    settings.values[i] = mSettingParams[i]->Value();
   settings.sampleRate = sampleRate;
   settings.seedL = mDenormSeedL;
   settings.seedR = mDenormSeedR;
@@ -133,13 +146,8 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   state.detector.highpassA2 = mHighpassA2;
   state.detector.highpassA3 = mHighpassA3;
 
-  const int detector = useSidechain ? 2 : 0;
-  const FrameBuffers buffers{{inputs[0], inputs[1]},
-                             {inputs[detector], inputs[detector + 1]},
-                             {outputs[0], outputs[1]},
-                             {mGRMeterL.data(), mGRMeterR.data()}};
   const FrameLoop loop = FrameLoopFor(features);
-  if (!PartlyOverlapping(buffers, nFrames)) {
+  if (!overlaps.partly) {
     loop(constants, state, buffers, nFrames);
   } else {
     // The loop reads a few frames ahead of what it writes: buffers that overlap at an offset

@@ -38,20 +38,32 @@ void Brindlewick::ResetDsp() {
   mDerived.settingsValid = false; // the seeds and the low-passes' coefficients are new
 }
 
+// v * 0 is zero for every finite v and NaN otherwise: one sum tells them all, with no branch
+// per value.
 bool Brindlewick::DspStateIsFinite() const {
-  auto finite = [](std::initializer_list<double> values) {
-    for (double v : values)
-      if (!std::isfinite(v))
-        return false;
-    return true;
-  };
-  auto sideFinite = [&](const CompressorSide& s) {
-    return finite({s.speedA, s.speedB, s.gainA, s.gainB, s.slew});
-  };
-  auto lowpassFinite = [&](const FixedLowpass& f) {
-    return finite({f.stateL1, f.stateL2, f.stateR1, f.stateR2});
-  };
-  return sideFinite(mCompL) && sideFinite(mCompR) && finite({mClipL.held, mClipR.held}) &&
-         lowpassFinite(mDetectorLowpass) && lowpassFinite(mOutputLowpass) &&
-         finite({mSidechainHighpass.ic1eq, mSidechainHighpass.ic2eq});
+  double zero = 0.0;
+  for (double v : {mCompL.speedA,
+                   mCompL.speedB,
+                   mCompL.gainA,
+                   mCompL.gainB,
+                   mCompL.slew,
+                   mCompR.speedA,
+                   mCompR.speedB,
+                   mCompR.gainA,
+                   mCompR.gainB,
+                   mCompR.slew,
+                   mClipL.held,
+                   mClipR.held,
+                   mDetectorLowpass.stateL1,
+                   mDetectorLowpass.stateL2,
+                   mDetectorLowpass.stateR1,
+                   mDetectorLowpass.stateR2,
+                   mOutputLowpass.stateL1,
+                   mOutputLowpass.stateL2,
+                   mOutputLowpass.stateR1,
+                   mOutputLowpass.stateR2,
+                   mSidechainHighpass.ic1eq,
+                   mSidechainHighpass.ic2eq})
+    zero += v * 0.0;
+  return zero == 0.0;
 }

@@ -44,6 +44,7 @@ public:
   int GetBlockSize() const { return mBlockSize; }
   // Audio thread: as set for the block being processed.
   bool IsChannelConnected(ERoute direction, int channel) const;
+  const std::array<bool, kMaxInputChannels>& InputsConnected() const { return mInputConnected; }
   const std::vector<IOConfig>& GetIOConfigs() const { return mIOConfigs; }
 
   // Wrapper side, main thread while processing is stopped. SetBlockSize sizes our own
