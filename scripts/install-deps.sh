@@ -4,8 +4,6 @@
 # step; the package manager's own output goes to build/install-deps.log, which a failure names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -16,7 +14,10 @@ PACKAGES=(
   # The standalone program. librtaudio-dev alone would pull in JACK1's development files and
   # remove jackd2, so the JACK2 ones come in the same call.
   librtaudio-dev libjack-jackd2-dev jackd2 librtmidi-dev libgtk-3-dev
+  libasound2-dev # the program quiets ALSA's own messages while it probes
+  xdg-utils      # opens the manual (the program) and the maker's address (the editor's link)
   xdotool # its tests' synthesised input
+  sox      # the demonstration test measures levels as the README tells a user to
 )
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix # the posix thread model: the win32 one has no std::thread in GCC 12
@@ -37,6 +38,16 @@ if [ "${#missing[@]}" -eq 0 ]; then
   exit 0
 fi
 
+# apt-get needs root: through sudo for anyone else, which a minimal system may lack.
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "packages: ${#missing[@]} of ${#PACKAGES[@]} missing, and installing them needs root:" \
+      "sudo is not installed. Run $0 as root, or install sudo and let this user use it." >&2
+    exit 1
+  fi
+  SUDO="sudo"
+fi
 mkdir -p build
 log="$PWD/build/install-deps.log"
 : >"$log"

@@ -13,7 +13,11 @@ cmake --install build/main
 host=build/main/tools/plughost/plughost
 module="$HOME/.clap/Brindlewick.clap"
 "$host" info "$module"
-"$host" signal build/main/demo-in.wav --seconds 4
-"$host" process "$module" build/main/demo-in.wav build/main/demo-out.wav \
-  --param 0=90 --param 6=90 --param 1=80 --param 7=80 --param 12=100
+./scripts/render-demo.sh "$host" "$module" build/main
 echo "Rendered build/main/demo-out.wav from build/main/demo-in.wav through $module"
+echo "Installed the program as $HOME/.local/bin/Brindlewick"
+# Debian's ~/.profile puts ~/.local/bin on PATH only if it existed at login.
+case ":$PATH:" in
+*":$HOME/.local/bin:"*) ;;
+*) echo "$HOME/.local/bin is not on PATH until you log in again: start the program by its full path" ;;
+esac

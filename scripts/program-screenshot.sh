@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Takes the README's picture of the standalone program: its window with the File menu open,
 # under Xvfb, on a JACK server with its dummy driver, JACK's metronome example client sounding
-# into its inputs so that the meters move. Needs ImageMagick's import. Everything started here
-# is stopped by its process id on the way out.
+# into its inputs so that the meters move. The picture is read back by the build's screen-grab
+# (beside PROGRAM's app folder). Everything started here is stopped by its process id on the way out.
 #   scripts/program-screenshot.sh PROGRAM OUT.png
 set -euo pipefail
+if [ $# -ne 2 ]; then
+  echo "usage: $0 PROGRAM OUT.png" >&2
+  exit 2
+fi
 program=$(realpath "$1")
 out=$2
+grab=$(dirname "$program")/../tools/screen-grab/screen-grab
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -46,5 +51,5 @@ sleep 1.2
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --window "$window" 18 11 click 1
 sleep 0.7
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out"
+"$grab" "$out" "$X" "$Y" "$WIDTH" "$HEIGHT"
 echo "Wrote $out"

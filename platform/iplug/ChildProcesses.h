@@ -10,6 +10,10 @@ namespace iplug {
 // list for the whole module, not per editor, so that a child still running when its editor
 // closes is reaped later all the same instead of staying a zombie of the host. Main thread only.
 
+// Starts the desktop's opener for a file or an address (one argument, no shell) and watches it.
+// The child gets the standard streams and no other descriptor of the host's. False when no
+// opener could be started.
+bool OpenWithDesktop(const char* target);
 // Adds a child to the list.
 void WatchChild(pid_t pid);
 // Reaps the children that have ended; never waits. Returns how many are still running.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -89,7 +90,11 @@ public:
     Up(x, y);
   }
 
-  double Value(int paramIdx) const { return GetParam(paramIdx)->Value(); }
+  // NaN for an index out of range; the check also spares GCC a null path it warns about.
+  double Value(int paramIdx) const {
+    const iplug::IParam* param = GetParam(paramIdx);
+    return param ? param->Value() : std::nan("");
+  }
   double ControlValue(int ctrlTag) { return Graphics().GetControlWithTag(ctrlTag)->GetValue(); }
 
   // Runs blocks of a stereo tone through the engine, as the host's audio thread would.

@@ -184,6 +184,18 @@ TEST_F(LinkTest, ClickOpensTheAddressOnceAndTurnsTheLinkBlue) {
   EXPECT_TRUE(plugin.hostCalls.empty());
 }
 
+TEST_F(LinkTest, ADoubleClickOpensTheAddressOnce) {
+  InstallFakeOpener();
+  EditorPlugin plugin;
+  IGraphicsCairo& g = plugin.Open();
+  // The second press of a double-click arrives as one of its own.
+  plugin.Click(350, 307);
+  g.OnMouseDblClick(350, 307, {});
+  plugin.Up(350, 307);
+  auto* link = dynamic_cast<IURLControl*>(g.GetControl(67));
+  EXPECT_EQ(WaitForLog(), link->GetURL() + "\n");
+}
+
 TEST_F(LinkTest, FailedSpawnChangesNothingOnScreen) {
   ::setenv("PATH", mDir.c_str(), 1); // no opener there
   EditorPlugin plugin;

@@ -38,7 +38,7 @@ std::string ReadDisplayNumber(int fd) {
 
 } // namespace
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(const std::string& screen) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) {
     mError = "no pipe";
@@ -46,8 +46,8 @@ XvfbServer::XvfbServer() {
   }
   fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
   const std::string fdText = std::to_string(pipeFds[1]);
-  std::vector<std::string> args = {"Xvfb",         "-displayfd", fdText, "-screen", "0",
-                                   "1920x1200x24", "-nolisten",  "tcp",  "-noreset"};
+  std::vector<std::string> args = {"Xvfb", "-displayfd", fdText, "-screen", "0",
+                                   screen, "-nolisten",  "tcp",  "-noreset"};
   std::vector<char*> argv;
   for (std::string& arg : args)
     argv.push_back(arg.data());

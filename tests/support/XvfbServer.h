@@ -9,7 +9,8 @@ namespace testing_support {
 // while it runs; the server is stopped by its process id when this goes, whatever the test did.
 class XvfbServer {
 public:
-  XvfbServer();
+  // screen: the size and depth of screen 0, as Xvfb takes it.
+  explicit XvfbServer(const std::string& screen = "1920x1200x24");
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;

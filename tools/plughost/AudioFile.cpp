@@ -140,8 +140,13 @@ bool WriteAudioFile(const std::string& path, const AudioData& data, std::optiona
   SF_INFO info{};
   info.samplerate = static_cast<int>(std::lround(data.sampleRate));
   info.channels = channelCount;
-  info.format =
-      type.container | (type.takesFormats ? SubtypeCode(format.value_or(type.fallback)) : SF_FORMAT_VORBIS);
+  const SampleFormat sampleFormat = format.value_or(type.fallback);
+  // Players expect the extensible header in a WAV file of float samples or of more than two
+  // channels; the plain one stays for the rest, which every reader takes.
+  const bool floating = sampleFormat == SampleFormat::Float32 || sampleFormat == SampleFormat::Float64;
+  const int container =
+      type.container == SF_FORMAT_WAV && (floating || channelCount > 2) ? SF_FORMAT_WAVEX : type.container;
+  info.format = container | (type.takesFormats ? SubtypeCode(sampleFormat) : SF_FORMAT_VORBIS);
   if (!sf_format_check(&info)) {
     error = path + ": this file type cannot hold " + std::to_string(channelCount) + " channels at " +
             std::to_string(info.samplerate) + " Hz in that sample format";

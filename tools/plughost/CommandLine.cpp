@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "PluginLoader.h"
+
 namespace plughost {
 
 namespace {
@@ -13,7 +15,8 @@ enum Use : unsigned { kInfo = 1, kProcess = 2, kSignal = 4, kEditor = 8 };
 struct OptionSpec {
   const char* name;
   bool takesValue;
-  unsigned usedBy; // Use bits
+  unsigned usedBy;                              // Use bits
+  ModuleFormat onlyFor = ModuleFormat::Unknown; // a service of one interface; Unknown: any
 };
 
 const OptionSpec kOptions[] = {
@@ -31,9 +34,9 @@ const OptionSpec kOptions[] = {
     {"--seconds", true, kSignal | kEditor},
     {"--scale", true, kEditor},
     {"--screenshot", true, kEditor},
-    {"--no-timer-support", false, kEditor},
-    {"--no-fd-support", false, kEditor},
-    {"--no-run-loop", false, kEditor},
+    {"--no-timer-support", false, kEditor, ModuleFormat::Clap},
+    {"--no-fd-support", false, kEditor, ModuleFormat::Clap},
+    {"--no-run-loop", false, kEditor, ModuleFormat::Vst3},
 };
 
 // The one setting each switch turns on.
@@ -46,6 +49,10 @@ void TakeSwitch(const std::string& option, Command& command) {
     command.withholdFds = true;
   else if (option == "--no-run-loop")
     command.withholdRunLoop = true;
+}
+
+const char* FormatName(ModuleFormat format) {
+  return format == ModuleFormat::Clap ? "CLAP" : "VST3";
 }
 
 const OptionSpec* FindOption(const std::string& name) {
@@ -178,10 +185,18 @@ const char* UsageText() {
          "  --seconds S             length of the test tone, up to 3600 (default 4); how long the\n"
          "                          editor stays open\n"
          "  --scale S               the display scale told to the editor, 0.5 to 4 (default 1)\n"
-         "  --screenshot FILE       a PNG of the editor's window (editor)\n"
+         "  --screenshot FILE       a PNG of the editor's window (editor); the window must fit on\n"
+         "                          the screen, since only what is on it can be read back\n"
          "  --no-timer-support, --no-fd-support\n"
-         "                          withhold those CLAP host services from the editor\n"
-         "  --no-run-loop           a VST3 frame without IRunLoop\n";
+         "                          (editor, CLAP) offer no timers, or no watching of descriptors,\n"
+         "                          as some hosts do not: a test of the plug-in's fallback. The\n"
+         "                          editor should draw and answer as before, on what is left (at\n"
+         "                          least the host's request_callback)\n"
+         "  --no-run-loop           (editor, VST3) a frame without IRunLoop, which the interface\n"
+         "                          makes a Linux host offer: a test that the view refuses such a\n"
+         "                          host cleanly. Expect \"the plug-in's view refused its parent\n"
+         "                          window\" and exit status 1\n"
+         "Options of the other format's module are ignored with a warning.\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, Command& command, std::string& error) {
@@ -244,9 +259,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
                        : verb == "process" ? kProcess
                        : verb == "editor"  ? kEditor
                                            : kSignal;
+  const ModuleFormat format = verb == "signal" ? ModuleFormat::Unknown : FormatOfModule(positional[1]);
   for (const OptionSpec* option : given) {
-    const std::string warning = std::string(option->name) + " has no effect on " + verb + "; ignored";
-    if (!(option->usedBy & use) &&
+    std::string warning;
+    if (!(option->usedBy & use))
+      warning = std::string(option->name) + " has no effect on " + verb + "; ignored";
+    else if (option->onlyFor != ModuleFormat::Unknown && format != ModuleFormat::Unknown &&
+             option->onlyFor != format)
+      warning = std::string(option->name) + " withholds a " + FormatName(option->onlyFor) +
+                " host service and has no effect on a " + FormatName(format) + " module; ignored";
+    if (!warning.empty() &&
         std::find(command.warnings.begin(), command.warnings.end(), warning) == command.warnings.end())
       command.warnings.push_back(warning);
   }

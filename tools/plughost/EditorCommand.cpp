@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "EditorSession.h"
+#include "FileChecks.h"
 #include "Screenshot.h"
 
 namespace plughost {
@@ -28,6 +29,9 @@ int RunEditorCommand(const Command& command, std::ostream& out, std::ostream& er
   settings.host.withholdFds = command.withholdFds;
   settings.host.withholdRunLoop = command.withholdRunLoop;
   std::string error;
+  const bool screenshot = !command.screenshotPath.empty();
+  if (screenshot && !CheckWritable(command.screenshotPath, error))
+    return Fail(err, error);
   std::unique_ptr<EditorSession> session = EditorSession::Start(settings, error);
   if (!session)
     return Fail(err, error);
@@ -36,9 +40,17 @@ int RunEditorCommand(const Command& command, std::ostream& out, std::ostream& er
   int width = 0, height = 0;
   session->Editor().Size(width, height);
   out << "editor open: " << width << " x " << height << '\n';
+  // The server keeps no pixels for what lies off the screen, so such a picture never comes.
+  int screenWidth = 0, screenHeight = 0;
+  session->Window().ScreenSize(screenWidth, screenHeight);
+  if (screenshot && (session->Window().Width() > screenWidth || session->Window().Height() > screenHeight))
+    return Fail(err, "the editor's window (" + std::to_string(session->Window().Width()) + " x " +
+                         std::to_string(session->Window().Height()) + ") is larger than the screen (" +
+                         std::to_string(screenWidth) + " x " + std::to_string(screenHeight) +
+                         "), and only what is on the screen can be read back; take a smaller --scale");
 
   using Seconds = std::chrono::duration<double>;
-  if (!command.screenshotPath.empty()) {
+  if (screenshot) {
     const double seconds = command.editorSeconds > 0.0 ? command.editorSeconds : kScreenshotSeconds;
     session->RunFor(std::chrono::duration_cast<std::chrono::milliseconds>(Seconds(seconds)));
     std::vector<uint32_t> pixels;

@@ -154,10 +154,20 @@ PluginDescription Vst3Plugin::Describe() const {
   return description;
 }
 
+// The value's text as hosts show it: the plug-in's own text, then its unit ("90 %").
+std::string Vst3Plugin::ValueText(const ParameterInfo& info, double value) {
+  String128 text{};
+  if (mController->getParamStringByValue(info.id, value, text) != kResultOk)
+    return "";
+  const std::string units = Utf16ToUtf8(info.units);
+  return Utf16ToUtf8(text) + (units.empty() ? "" : " " + units);
+}
+
 std::vector<ParameterDescription> Vst3Plugin::Parameters() {
   std::vector<ParameterDescription> parameters;
   if (!mController)
     return parameters;
+  std::vector<bool> hostBypass;
   for (int32 i = 0; i < mController->getParameterCount(); ++i) {
     ParameterInfo info{};
     if (mController->getParameterInfo(i, info) != kResultOk)
@@ -168,11 +178,18 @@ std::vector<ParameterDescription> Vst3Plugin::Parameters() {
     parameter.defaultValue = info.defaultNormalizedValue;
     parameter.value = mController->getParamNormalized(info.id);
     parameter.stepped = info.stepCount > 0;
-    String128 text{};
-    if (mController->getParamStringByValue(info.id, parameter.value, text) == kResultOk)
-      parameter.valueText = Utf16ToUtf8(text);
+    parameter.valueText = ValueText(info, parameter.value);
     parameters.push_back(std::move(parameter));
+    hostBypass.push_back((info.flags & ParameterInfo::kIsBypass) != 0);
   }
+  // The host's bypass may share its title with one of the plug-in's own parameters; the name then
+  // means the plug-in's one, as it does in the CLAP module, which has no host bypass.
+  for (size_t i = 0; i < parameters.size(); ++i)
+    if (hostBypass[i] &&
+        std::any_of(parameters.begin(), parameters.end(), [&](const ParameterDescription& p) {
+          return &p != &parameters[i] && p.name == parameters[i].name;
+        }))
+      parameters[i].name = "Host " + parameters[i].name;
   return parameters;
 }
 

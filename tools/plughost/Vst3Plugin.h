@@ -66,6 +66,7 @@ private:
   // Processing set up (again) for a sample size, and switched on.
   bool SetUp(Steinberg::int32 sampleSize);
   bool ParameterId(size_t index, Steinberg::Vst::ParamID& id);
+  std::string ValueText(const Steinberg::Vst::ParameterInfo& info, double value);
   Arrangements CurrentArrangements(Steinberg::Vst::BusDirection dir);
 
   // Declared first so that they go last.

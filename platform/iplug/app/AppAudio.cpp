@@ -17,11 +17,17 @@ namespace {
 // RtAudio's error callback takes no user pointer; the program runs one stream at a time.
 std::atomic<bool> StreamErrorRaised{false};
 char StreamErrorText[256] = {};
+std::atomic<bool> BufferSizeChanged{false};
 
 // May run on the stream's thread: copies into fixed storage, allocates nothing.
 void OnStreamError(RtAudioError::Type type, const std::string& text) {
-  if (type == RtAudioError::WARNING || type == RtAudioError::DEBUG_WARNING)
+  if (type == RtAudioError::WARNING || type == RtAudioError::DEBUG_WARNING) {
+    // RtAudio's JACK back end answers every period of another size than the stream opened at
+    // with this warning instead of a callback: the server's buffer size has changed.
+    if (text.find("buffer size has changed") != std::string::npos)
+      BufferSizeChanged.store(true, std::memory_order_release);
     return;
+  }
   if (StreamErrorRaised.load(std::memory_order_acquire))
     return;
   const size_t n = std::min(text.size(), sizeof(StreamErrorText) - 1);
@@ -78,7 +84,7 @@ AppAudio::~AppAudio() {
   // At exit a lost stream still being closed by RtAudio gets a moment more.
   for (int i = 0; mDying && i < 200; ++i) {
     std::string unused;
-    Poll(unused);
+    Poll(unused); // no stream of its own by now: only the dying one's close is watched
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (mDying)
@@ -188,6 +194,7 @@ bool AppAudio::Open(const AudioStreamChoice& choice, IPlugAPP& plugin, const std
     unsigned bufferFrames = static_cast<unsigned>(std::max(choice.bufferSize, 1));
 
     StreamErrorRaised.store(false, std::memory_order_release);
+    BufferSizeChanged.store(false, std::memory_order_release);
     rt.openStream(&out, deviceInputs > 0 ? &in : nullptr, RTAUDIO_FLOAT64,
                   static_cast<unsigned>(choice.sampleRate), &bufferFrames, &AppAudio::Callback, stream.get(),
                   &options, &OnStreamError);
@@ -236,30 +243,35 @@ void AppAudio::Close() {
   }
 }
 
-bool AppAudio::Poll(std::string& lostReason) {
+AppAudio::StreamChange AppAudio::Poll(std::string& reason) {
   if (mDying && (!mDying->rt->isStreamOpen() || ++mDyingIdleCalls > kIdleCallsForItsOwnClose)) {
     Shut(*mDying);
     mDying.reset();
   }
   if (!mStream)
-    return false;
+    return StreamChange::kNone;
 
   Stream& s = *mStream;
   bool closingItself = false;
+  if (BufferSizeChanged.load(std::memory_order_acquire)) {
+    reason = "the device's buffer size changed";
+    Close();
+    return StreamChange::kBufferSizeChanged;
+  }
   if (StreamErrorRaised.load(std::memory_order_acquire)) {
-    lostReason = StreamErrorText; // RtAudio has aborted the stream, and closes nothing itself
+    reason = StreamErrorText; // RtAudio has aborted the stream, and closes nothing itself
   } else if (!s.rt->isStreamOpen()) {
-    lostReason = "the device closed the stream";
+    reason = "the device closed the stream";
   } else if (!s.rt->isStreamRunning()) {
-    lostReason = "the device stopped the stream";
+    reason = "the device stopped the stream";
     closingItself = true; // as RtAudio's JACK back end does when the server goes
   } else {
     const unsigned calls = s.callbacks.load(std::memory_order_relaxed);
     s.idleWithoutCallback = calls == s.lastCallbacks ? s.idleWithoutCallback + 1 : 0;
     s.lastCallbacks = calls;
     if (s.idleWithoutCallback < kIdleCallsWithoutCallback)
-      return false;
-    lostReason = "the device stopped calling back";
+      return StreamChange::kNone;
+    reason = "the device stopped calling back";
   }
 
   s.Detach();
@@ -269,7 +281,7 @@ bool AppAudio::Poll(std::string& lostReason) {
   } else {
     Close();
   }
-  return true;
+  return StreamChange::kLost;
 }
 
 int AppAudio::Callback(void* outputBuffer, void* inputBuffer, unsigned nFrames, double, unsigned,

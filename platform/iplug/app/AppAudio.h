@@ -44,10 +44,15 @@ public:
   void Close();
   bool IsOpen() const { return mStream != nullptr; }
 
-  // Window thread, on its idle timer. True once the running stream was lost (an error
-  // reported during the stream, the library closing it, or no callback for about a second),
-  // with the reason; by then the plug-in and the MIDI queue are let go. Each loss is told once.
-  bool Poll(std::string& lostReason);
+  enum class StreamChange {
+    kNone,
+    kLost,              // an error reported during the stream, the library closing it, or no
+                        // callback for about a second
+    kBufferSizeChanged, // the device now runs at another size, which a new stream takes
+  };
+  // Window thread, on its idle timer. Anything but kNone closes the stream, says why in
+  // `reason`, and lets the plug-in and the MIDI queue go; each change is told once.
+  StreamChange Poll(std::string& reason);
 
   int StreamSampleRate() const { return mSampleRate; }
   int StreamBufferFrames() const { return mBufferFrames; }

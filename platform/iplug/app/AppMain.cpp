@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "iplug/app/AppPaths.h"
+#include "iplug/app/QuietDeviceLibraries.h"
 #include "iplug/app/SingleInstance.h"
 #include "iplug/app/gtk/AppWindow.h"
 #include "iplug/app/gtk/RaiseWindow.h"
@@ -58,6 +59,7 @@ int AppMain(int argc, char** argv, const Config& config, std::mutex& creationLoc
     std::fprintf(stderr, "%s: cannot lock %s; running without the one-instance guard.\n", product.c_str(),
                  AppLockPath(product).c_str());
 
+  QuietDeviceLibraries();
   // The editor embeds into an X window, so the window must be one.
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(&argc, &argv)) {
@@ -73,17 +75,19 @@ int AppMain(int argc, char** argv, const Config& config, std::mutex& creationLoc
                              config.editorWidth, config.editorHeight});
     window.Show();
     instance.PublishWindow(window.TopLevelXid());
+    // Before the devices open: a signal while they do then ends the main loop at its start,
+    // and the settings are still written.
+    const guint term = g_unix_signal_add(SIGTERM, &OnSignal, &window);
+    const guint interrupt = g_unix_signal_add(SIGINT, &OnSignal, &window);
     if (shell.Start(creationLock, factory, window)) {
       window.OpenEditor();
-      const guint term = g_unix_signal_add(SIGTERM, &OnSignal, &window);
-      const guint interrupt = g_unix_signal_add(SIGINT, &OnSignal, &window);
       gtk_main();
-      g_source_remove(term);
-      g_source_remove(interrupt);
       window.CloseEditor();
     } else {
       status = 1;
     }
+    g_source_remove(term);
+    g_source_remove(interrupt);
     shell.Stop();
   }
   return status;

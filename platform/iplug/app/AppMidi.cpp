@@ -2,13 +2,33 @@
 
 #include <RtMidi.h>
 #include <exception>
+#include <iostream>
+#include <streambuf>
 
 namespace iplug {
 
 namespace {
 
+// RtMidi prints each error on std::cerr before it throws it, and we say ourselves what it
+// throws; our own messages go through stdio. Window thread, around RtMidi's calls.
+class SilentCerr {
+public:
+  SilentCerr() : mKept(std::cerr.rdbuf(&sNowhere)) {}
+  ~SilentCerr() { std::cerr.rdbuf(mKept); }
+  SilentCerr(const SilentCerr&) = delete;
+  SilentCerr& operator=(const SilentCerr&) = delete;
+
+private:
+  struct Nowhere : std::streambuf {
+    int overflow(int c) override { return traits_type::not_eof(c); }
+  };
+  static inline Nowhere sNowhere;
+  std::streambuf* mKept;
+};
+
 template <class Port> std::vector<std::string> PortNames() {
   std::vector<std::string> names;
+  SilentCerr quiet;
   try {
     Port port;
     const unsigned n = port.getPortCount();
@@ -48,6 +68,7 @@ std::vector<std::string> AppMidi::OutputPorts() {
 void AppMidi::Open(const AppSettings::Midi& settings, const std::string& clientName, std::string& error) {
   Close();
   mInputChannel = settings.inputChannel;
+  SilentCerr quiet;
   if (!settings.inputPort.empty()) {
     try {
       auto in = std::make_unique<RtMidiIn>(RtMidi::UNSPECIFIED, clientName);

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "iplug/app/IniFile.h"
+#include "iplug/app/MakeFolders.h"
 
 namespace iplug {
 
@@ -36,17 +36,6 @@ void ReadInt(const IniFile& ini, const char* section, const char* key, int lo, i
 void ReadString(const IniFile& ini, const char* section, const char* key, std::string& value) {
   if (const std::string* text = ini.Find(section, key))
     value = *text;
-}
-
-bool MakeFolders(const std::string& folder) {
-  for (size_t pos = 1; pos <= folder.size(); ++pos) {
-    if (pos != folder.size() && folder[pos] != '/')
-      continue;
-    const std::string part = folder.substr(0, pos);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-      return false;
-  }
-  return true;
 }
 
 } // namespace
@@ -98,8 +87,7 @@ AppSettings ReadSettingsFile(const std::string& path) {
 }
 
 bool WriteSettingsFile(const std::string& path, const AppSettings& settings, std::string& error) {
-  const size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) {
+  if (!MakeFoldersFor(path)) {
     error = "cannot create the folder of " + path + ": " + std::strerror(errno);
     return false;
   }

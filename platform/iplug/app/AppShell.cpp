@@ -41,7 +41,7 @@ bool AppShell::Start(std::mutex& creationLock, const PluginFactory& factory, IAp
   return true;
 }
 
-bool AppShell::OpenDevices() {
+AppShell::Opened AppShell::OpenDevices() {
   CloseDevices();
   // A stored API is kept even without devices (a sound server not running yet); without one,
   // the first API that has a device, as RtAudio itself picks.
@@ -66,9 +66,8 @@ bool AppShell::OpenDevices() {
   const AudioStreamChoice choice = ChooseAudioStream(mSettings.audio, api, devices);
   if (!choice.Usable()) {
     Report(mProductName, "no usable audio device for the " + (api.empty() ? "default" : api) + " API");
-    mUI->ShowMessageBox(kNoDeviceTitle, kNoDeviceText);
-    mUI->ShowPreferences();
-    return false;
+    AskForDevice();
+    return Opened::kNoDevice;
   }
 
   std::string midiError;
@@ -80,7 +79,7 @@ bool AppShell::OpenDevices() {
   if (!mAudio.Open(choice, *mPlugin, mProductName, &mMidi.InputQueue(), error)) {
     Report(mProductName, "the audio stream did not open: " + error);
     mMidi.Close();
-    return false;
+    return Opened::kFailed;
   }
   // What runs now is what the file keeps.
   mSettings.audio.api = choice.api;
@@ -89,7 +88,14 @@ bool AppShell::OpenDevices() {
   mSettings.audio.inputChannels = choice.inputChannels;
   mSettings.audio.outputChannels = choice.outputChannels;
   mSettings.audio.sampleRate = mAudio.StreamSampleRate();
-  return true;
+  // A JACK server runs its own size whatever was asked.
+  mSettings.audio.bufferSize = mAudio.StreamBufferFrames();
+  return Opened::kYes;
+}
+
+void AppShell::AskForDevice() {
+  IAppUI* ui = mUI;
+  mUI->ShowMessageBox(kNoDeviceTitle, kNoDeviceText, [ui] { ui->ShowPreferences(); });
 }
 
 void AppShell::CloseDevices() {
@@ -102,9 +108,30 @@ void AppShell::Idle() {
     return;
   mPlugin->AppIdle();
   std::string reason;
-  if (mAudio.Poll(reason)) {
+  switch (mAudio.Poll(reason)) {
+  case AppAudio::StreamChange::kNone:
+    break;
+  case AppAudio::StreamChange::kBufferSizeChanged:
+    // A stream opens at the size the device runs at now: follow it at once, without the user.
+    switch (OpenDevices()) {
+    case Opened::kYes:
+      Report(mProductName,
+             reason + "; the stream now runs at " + std::to_string(mAudio.StreamBufferFrames()) + " frames");
+      break;
+    case Opened::kFailed:
+      Report(mProductName,
+             "the audio stream stopped (" + reason + ") and did not open again at the new size");
+      AskForDevice();
+      break;
+    case Opened::kNoDevice:
+      break;
+    }
+    break;
+  case AppAudio::StreamChange::kLost:
     Report(mProductName, "the audio stream was lost (" + reason + "); choose a device in Preferences");
     CloseDevices();
+    AskForDevice();
+    break;
   }
 }
 
@@ -112,7 +139,7 @@ bool AppShell::Apply(const AppSettings& settings) {
   if (!mPlugin)
     return false;
   mSettings = settings;
-  return OpenDevices();
+  return OpenDevices() == Opened::kYes;
 }
 
 void AppShell::Stop() {

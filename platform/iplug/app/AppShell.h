@@ -16,8 +16,9 @@ namespace iplug {
 class IAppUI {
 public:
   virtual ~IAppUI() = default;
-  // Returns at once; the box stays until the user closes it.
-  virtual void ShowMessageBox(const std::string& title, const std::string& text) = 0;
+  // Returns at once; the box stays until the user closes it, and then `closed` runs (when given).
+  virtual void ShowMessageBox(const std::string& title, const std::string& text,
+                              std::function<void()> closed = {}) = 0;
   virtual void ShowPreferences() = 0;
   // Makes the editor's area width × height pixels; false when it cannot.
   virtual bool ResizeEditorArea(int /*width*/, int /*height*/) { return false; }
@@ -58,8 +59,11 @@ public:
   const std::string& ProductName() const { return mProductName; }
 
 private:
-  bool OpenDevices();
+  enum class Opened { kYes, kNoDevice /* the user was asked */, kFailed /* said on stderr */ };
+  Opened OpenDevices();
   void CloseDevices();
+  // The one error box, then Preferences once the user has read it.
+  void AskForDevice();
 
   IAppUI* mUI = nullptr; // from Start on
   const std::string mSettingsPath;

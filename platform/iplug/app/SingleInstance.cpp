@@ -6,8 +6,9 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "iplug/app/MakeFolders.h"
 
 namespace iplug {
 
@@ -19,9 +20,8 @@ SingleInstance::~SingleInstance() {
 }
 
 SingleInstance::Result SingleInstance::Acquire() {
-  const size_t slash = mPath.rfind('/');
-  if (slash != std::string::npos && slash > 0)
-    mkdir(mPath.substr(0, slash).c_str(), 0700); // the config folder on first start
+  // On the first start the folder may not be there yet, nor the one above it.
+  MakeFoldersFor(mPath);
   mFd = open(mPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (mFd < 0)
     return Result::kNoLock;

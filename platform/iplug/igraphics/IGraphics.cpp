@@ -1,7 +1,5 @@
 #include "iplug/igraphics/IGraphics.h"
 
-#include <spawn.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -16,8 +14,6 @@
 #include "iplug/igraphics/IGraphicsLimits.h"
 #include "iplug/igraphics/controls/ICornerResizerControl.h"
 #include "iplug/igraphics/controls/IMessageBoxControl.h"
-
-extern char** environ;
 
 namespace iplug::igraphics {
 
@@ -179,19 +175,9 @@ void IGraphics::SetAllControlsDirty() {
     mMessageBox->SetDirty(false);
 }
 
-// No shell: the address is one argument, whatever it contains. The child is reaped later, on
-// the frame or idle path, even after this editor has closed.
+// The child is reaped later, on the frame or idle path, even after this editor has closed.
 bool IGraphics::OpenURL(const char* url) {
-  if (!url || !*url)
-    return false;
-  char program[] = "xdg-open";
-  std::string address(url);
-  char* argv[] = {program, address.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
-    return false;
-  WatchChild(pid);
-  return true;
+  return OpenWithDesktop(url);
 }
 
 void IGraphics::AttachCornerResizer(ICornerResizerControl* control, EUIResizerMode mode,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "iplug/ChildProcesses.h"
 #include "iplug/vst3/IPlugVST3Parameter.h"
 
 namespace iplug {
@@ -86,6 +87,12 @@ tresult IPlugVST3::onInitialize() {
   AddControllerParameters();
   OnParamReset(kReset);
   return kResultOk;
+}
+
+// With the editor closed a VST3 host gives no idle call, so the opener the link started is
+// collected here at the latest.
+void IPlugVST3::onTerminate() {
+  ReapFinishedChildren();
 }
 
 tresult IPlugVST3::onSetActive(bool active) {

@@ -48,6 +48,7 @@ public:
 
 protected:
   tresult onInitialize() override;
+  void onTerminate() override;
   tresult onSetActive(bool active) override;
   tresult onSetupProcessing(const Steinberg::Vst::ProcessSetup& setup) override;
   tresult onSetProcessing(bool processing) override;

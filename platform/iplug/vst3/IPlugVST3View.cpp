@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "iplug/ChildProcesses.h"
 #include "iplug/vst3/IPlugVST3.h"
 
 namespace iplug {
@@ -142,6 +143,8 @@ void IPlugVST3View::Detach() {
   }
   mPlugin.Editor().Close(); // the one editor of the instance, also when attaching failed half-way
   mAttached = false;
+  // The last idle call until the next attach: what has ended by now is not left a zombie.
+  ReapFinishedChildren();
 }
 
 tresult PLUGIN_API IPlugVST3View::removed() {

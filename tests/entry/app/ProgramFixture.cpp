@@ -69,4 +69,23 @@ bool ProgramFixture::WaitForProgramPorts(int timeoutMs) {
                              timeoutMs);
 }
 
+unsigned long ProgramFixture::FindWindow(const std::string& title, int timeoutMs) {
+  const std::vector<std::string> argv = {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"};
+  unsigned long window = 0;
+  WaitFor(
+      [&] {
+        ChildProcess search(argv, mEnv, Log("search.log"));
+        window = search.Wait(5000) == 0 ? std::stoul("0" + ReadFile(Log("search.log"))) : 0;
+        return window != 0;
+      },
+      timeoutMs);
+  return window;
+}
+
+bool ProgramFixture::Xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return ChildProcess(argv, mEnv, Log("xdotool.log")).Wait(20000) == 0;
+}
+
 } // namespace app_test

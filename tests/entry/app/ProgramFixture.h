@@ -26,6 +26,10 @@ protected:
   std::unique_ptr<ChildProcess> StartProgram(const std::string& log);
   // Until the program's stream runs.
   bool WaitForProgramPorts(int timeoutMs);
+  // The visible window of that title, waiting up to timeoutMs for it; 0 when there is none.
+  unsigned long FindWindow(const std::string& title = "Brindlewick", int timeoutMs = 20000);
+  // Synthesised with XTEST, as a user's hand would.
+  bool Xdotool(const std::vector<std::string>& args);
   std::string SettingsPath() const { return mFolder + "/config/Brindlewick/settings.ini"; }
   std::string Log(const std::string& name) const { return mFolder + "/" + name; }
 

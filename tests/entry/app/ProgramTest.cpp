@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <unistd.h>
 
 #include "ProgramFixture.h"
@@ -96,21 +98,6 @@ protected:
     ProgramFixture::TearDown();
   }
 
-  unsigned long FindWindow() {
-    ChildProcess search({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Brindlewick$"}, mEnv,
-                        Log("search.log"));
-    if (search.Wait(20000) != 0)
-      return 0;
-    return std::stoul("0" + ReadFile(Log("search.log")));
-  }
-
-  // Synthesised with XTEST, as a user's hand would.
-  bool Xdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return ChildProcess(argv, mEnv, Log("xdotool.log")).Wait(20000) == 0;
-  }
-
   // File > Quit, clicked: the menu opens under "File", Quit is its second item (the window sits
   // at the screen's origin, there being no window manager).
   bool QuitFromTheMenu() {
@@ -120,6 +107,21 @@ protected:
       return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return Xdotool({"mousemove", "--window", id, "44", "63"}) && Xdotool({"click", "1"});
+  }
+
+  // A click on the editor's bare panel gives its window the focus, then the key goes there.
+  void TypeIntoTheEditor(const std::string& key) {
+    const unsigned long window = FindWindow();
+    ASSERT_NE(window, 0u) << ReadFile(Log("search.log"));
+    WindowShot shot;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          return CaptureWindow(mEnv["DISPLAY"], window, shot) && shot.At(5, shot.height - 9) == 0x232323;
+        },
+        10000));
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", std::to_string(window), "5",
+                         std::to_string(shot.height - 9), "click", "1"}));
+    ASSERT_TRUE(Xdotool({"key", key}));
   }
 
   std::unique_ptr<ChildProcess> program;
@@ -154,7 +156,8 @@ TEST_F(Program, CompressesAToneOnItsFourInputsAndQuitsFromTheMenu) {
 
   int delay = -1;
   const double error = BestMatch(client.Recording(), Predict(tones), delay);
-  EXPECT_LT(error, 2e-6) << "at a delay of " << delay << " frames";
+  EXPECT_LT(error, 2e-6) << "at a delay of " << delay
+                         << " frames; the program said: " << ReadFile(Log("program.log"));
   EXPECT_LE(delay, 128) << "the stream runs in blocks of 64 without a FIFO";
   double changed = 0.0;
   for (int i = 0; i + delay < kToneFrames; ++i)
@@ -207,7 +210,56 @@ TEST_F(Program, ASecondStartExitsWithZeroAndLeavesTheFirstRunning) {
   EXPECT_TRUE(program->GroupGone());
 }
 
-TEST_F(Program, KeepsRunningWhenTheServerStopsAndReportsTheLostStream) {
+// A fresh machine: no sound card, no sequencer, no JACK server, and neither the configuration
+// folder nor the one above it yet; without a runtime folder the lock goes in the configuration
+// folder.
+class FreshMachine : public ProgramFixture {
+protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    mEnv["XDG_CONFIG_HOME"] = mFolder + "/home/.config";
+    mEnv["XDG_RUNTIME_DIR"] = "";
+  }
+};
+
+TEST_F(FreshMachine, HoldsTheOneInstanceGuardFromTheVeryFirstStart) {
+  const std::string lock = mFolder + "/home/.config/Brindlewick/instance.lock";
+  auto first = StartProgram("first.log");
+  // The lock file holds "pid window"; the window is there once the first start is up.
+  auto published = [&] {
+    unsigned long pid = 0, window = 0;
+    return std::sscanf(ReadFile(lock).c_str(), "%lu %lu", &pid, &window) == 2 && window != 0;
+  };
+  ASSERT_TRUE(WaitFor(published, 20000)) << ReadFile(Log("first.log"));
+  EXPECT_EQ(ReadFile(Log("first.log")).find("without the one-instance guard"), std::string::npos)
+      << ReadFile(Log("first.log"));
+
+  auto second = StartProgram("second.log");
+  EXPECT_EQ(second->Wait(20000), 0) << ReadFile(Log("second.log"));
+  EXPECT_NE(ReadFile(Log("second.log")).find("already running"), std::string::npos)
+      << ReadFile(Log("second.log"));
+  EXPECT_TRUE(first->Running());
+}
+
+// Probing every API's devices and, in Preferences, the MIDI ports finds nothing; the terminal
+// gets our own words for it and none of the libraries'.
+TEST_F(FreshMachine, SaysThereIsNoDeviceInItsOwnWordsOnly) {
+  auto program = StartProgram("program.log");
+  const unsigned long box = FindWindow("Error");
+  ASSERT_NE(box, 0u) << ReadFile(Log("program.log"));
+  ASSERT_TRUE(Xdotool({"windowfocus", std::to_string(box)}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  ASSERT_NE(FindWindow("Preferences"), 0u);
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(20000), 0);
+
+  const std::string log = ReadFile(Log("program.log"));
+  EXPECT_NE(log.find("no usable audio device"), std::string::npos) << log;
+  for (const char* noise : {"ALSA lib", "MidiInAlsa", "MidiOutAlsa"})
+    EXPECT_EQ(log.find(noise), std::string::npos) << log;
+}
+
+TEST_F(Program, KeepsRunningWhenTheServerStopsAndAsksForADeviceAfterTheErrorBox) {
 #if defined(__SANITIZE_THREAD__)
   // RtAudio closes a stream the JACK server dropped on a thread of its own that ends with
   // pthread_exit; under ThreadSanitizer that thread's forced unwinding now and then ends in
@@ -220,6 +272,14 @@ TEST_F(Program, KeepsRunningWhenTheServerStopsAndReportsTheLostStream) {
       [&] { return ReadFile(Log("program.log")).find("stream was lost") != std::string::npos; }, 20000))
       << ReadFile(Log("program.log"));
   EXPECT_TRUE(program->Running());
+  // The one error box, and Preferences only once it is closed.
+  const unsigned long box = FindWindow("Error");
+  ASSERT_NE(box, 0u) << ReadFile(Log("program.log"));
+  EXPECT_EQ(FindWindow("Preferences", 0), 0u) << "Preferences would cover the box";
+  // Without a window manager the box takes the keyboard only when given it.
+  ASSERT_TRUE(Xdotool({"windowfocus", std::to_string(box)}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  EXPECT_NE(FindWindow("Preferences"), 0u);
 
   program->Signal(SIGTERM);
   EXPECT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
@@ -227,18 +287,50 @@ TEST_F(Program, KeepsRunningWhenTheServerStopsAndReportsTheLostStream) {
   EXPECT_TRUE(program->GroupGone());
 }
 
-TEST_F(Program, QuitsOnCtrlQTypedWhileTheEditorHasTheFocus) {
-  const unsigned long window = FindWindow();
-  ASSERT_NE(window, 0u) << ReadFile(Log("search.log"));
-  WindowShot shot;
+// JACK's own tools and session managers change the server's buffer size while clients run.
+TEST_F(Program, FollowsTheServersNewBufferSizeAndKeepsPassingSound) {
+  ChildProcess resize({"jack_bufsize", "512"}, mEnv, Log("bufsize.log"));
+  ASSERT_EQ(resize.Wait(10000), 0) << ReadFile(Log("bufsize.log"));
   ASSERT_TRUE(WaitFor(
-      [&] { return CaptureWindow(mEnv["DISPLAY"], window, shot) && shot.At(5, shot.height - 9) == 0x232323; },
-      10000));
-  // A click on the editor's bare panel gives its window the focus; the editor has no use for the
-  // key, so the window's accelerator must get it.
-  ASSERT_TRUE(Xdotool(
-      {"mousemove", "--window", std::to_string(window), "5", std::to_string(shot.height - 9), "click", "1"}));
-  ASSERT_TRUE(Xdotool({"key", "ctrl+q"}));
+      [&] { return ReadFile(Log("program.log")).find("now runs at 512 frames") != std::string::npos; },
+      10000))
+      << ReadFile(Log("program.log")) << ReadFile(Log("bufsize.log")) << ReadFile(Log("jackd.log"));
+  ASSERT_TRUE(WaitForProgramPorts(10000)) << ReadFile(Log("program.log"));
+
+  ToneClient client("tone");
+  ASSERT_TRUE(client.Open());
+  ASSERT_TRUE(client.ConnectTo("Brindlewick"));
+  const auto tones = Tones();
+  client.Play(tones);
+  ASSERT_TRUE(WaitFor([&] { return client.Done(); }, 20000));
+  double loudest = 0.0;
+  for (float sample : client.Recording()[0])
+    loudest = std::max(loudest, double(std::fabs(sample)));
+  EXPECT_GT(loudest, 0.1) << "silence after the change";
+
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
+  EXPECT_EQ(iplug::ReadSettingsFile(SettingsPath()).audio.bufferSize, 512) << "the size the stream had";
+}
+
+TEST_F(Program, QuitsOnCtrlQTypedWhileTheEditorHasTheFocus) {
+  // The editor has no use for the key, so the window's accelerator must get it.
+  ASSERT_NO_FATAL_FAILURE(TypeIntoTheEditor("ctrl+q"));
   EXPECT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
   EXPECT_TRUE(program->GroupGone());
+}
+
+TEST_F(Program, ReadManualWithoutAnOpenerSaysSoInTheWindow) {
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->Wait(20000), 0) << ReadFile(Log("program.log"));
+  const std::string bare = mFolder + "/no-opener";
+  std::filesystem::create_directories(bare);
+  mEnv["PATH"] = bare;
+  program = StartProgram("program.log");
+  ASSERT_TRUE(WaitForProgramPorts(20000)) << ReadFile(Log("program.log"));
+
+  ASSERT_NO_FATAL_FAILURE(TypeIntoTheEditor("F1"));
+  EXPECT_NE(FindWindow("Read Manual"), 0u) << "no box; the program said: " << ReadFile(Log("program.log"));
+  EXPECT_NE(ReadFile(Log("program.log")).find("cannot start xdg-open"), std::string::npos);
+  EXPECT_TRUE(program->Running());
 }

@@ -1,13 +1,22 @@
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <thread>
 
 #include "ClapPlugin.h"
 #include "EditorFixture.h"
 #include "Vst3EditorFrame.h"
 #include "Vst3Plugin.h"
 #include "clap/ext/gui.h"
+#include "support/TempFolder.h"
 // After gtest: Xlib's macros would meet gtest's names.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace editor_test {
 namespace {
@@ -272,6 +281,66 @@ TEST_F(Vst3ViewTest, ViewReleasedWithoutRemovedGivesTheRunLoopBack) {
   view->release();
   EXPECT_EQ(mFrame->Registrations(), 0u);
   EXPECT_TRUE(Children().empty());
+}
+
+// This process's children that have ended and that nobody collected.
+int ZombieChildren() {
+  int zombies = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream file(entry.path() / "stat");
+    std::string stat;
+    if (!std::getline(file, stat) || stat.rfind(')') == std::string::npos)
+      continue;
+    // "pid (name) state ppid ...": the name may hold anything, so read after its last ')'.
+    std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0;
+    if (rest >> state >> parent && state == 'Z' && parent == getpid())
+      ++zombies;
+  }
+  return zombies;
+}
+
+// With the editor closed a VST3 host calls nothing the module could idle on.
+TEST_F(Vst3ViewTest, TheLinksOpenerEndingAfterTheEditorClosedIsReapedAtTerminate) {
+  testing_support::TempFolder folder;
+  const std::string opened = folder.File("opened");
+  const std::string script = folder.File("xdg-open");
+  std::ofstream(script) << "#!/bin/sh\n: > '" << opened << "'\nsleep 0.5\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (folder.Path() + ":" + oldPath).c_str(), 1);
+
+  IPlugView* view = MakeView();
+  ASSERT_NE(view, nullptr);
+  view->setFrame(mFrame.get());
+  ASSERT_EQ(view->attached(ParentValue(), kPlatformTypeX11EmbedWindowID), kResultTrue);
+  mSession->RunFor(100ms);
+  // The link, clicked; the host's window is the top-level at the screen's origin.
+  Display* pointer = XOpenDisplay(sServer->Display().c_str());
+  ASSERT_NE(pointer, nullptr);
+  XTestFakeMotionEvent(pointer, -1, 350, 307, CurrentTime);
+  XTestFakeButtonEvent(pointer, 1, True, CurrentTime);
+  XTestFakeButtonEvent(pointer, 1, False, CurrentTime);
+  XSync(pointer, False);
+  XCloseDisplay(pointer);
+  const bool clicked = mSession->RunUntil([&] { return std::filesystem::exists(opened); }, 5s);
+  setenv("PATH", oldPath.c_str(), 1);
+  ASSERT_TRUE(clicked) << "the opener did not start";
+
+  // Closed while the opener still runs; it ends afterwards.
+  view->setFrame(nullptr);
+  EXPECT_EQ(view->removed(), kResultTrue);
+  view->release();
+  const auto start = std::chrono::steady_clock::now();
+  while (ZombieChildren() == 0 && std::chrono::steady_clock::now() - start < 5s)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(ZombieChildren(), 1) << "the opener ended";
+
+  mSession->StopAudio();
+  mSession->Plugin().Deactivate();
+  EXPECT_EQ(mVst3->Component()->terminate(), kResultOk);
+  EXPECT_EQ(ZombieChildren(), 0);
 }
 
 } // namespace

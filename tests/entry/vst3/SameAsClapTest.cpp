@@ -1,11 +1,13 @@
 // The two modules carry the same engine: one WAV through each, loaded by path as hosts load
-// them, must come out as the same samples.
+// them, must come out as the same samples, and show a host the same parameters.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "AudioFile.h"
+#include "ParameterLookup.h"
 #include "PluginLoader.h"
 #include "Render.h"
 #include "support/Signals.h"
@@ -95,5 +97,33 @@ TEST(SameAsClap, OneWavThroughBothModulesGivesTheSameSamples) {
         EXPECT_NE(vst3.channels, input.channels) << settings.name;
       }
     }
+  }
+}
+
+// A host lists both modules' parameters alike: the same names and the same texts with their units,
+// each from the module's own conversion. The VST3 host's bypass comes last, named apart, so that
+// "Bypass" names the product's own parameter in both.
+TEST(SameAsClap, BothModulesListTheSameParametersWithTheSameTexts) {
+  std::string error;
+  std::unique_ptr<plughost::LoadedPlugin> vst3 = plughost::LoadPlugin(BRINDLEWICK_VST3_BUNDLE, "", error);
+  ASSERT_TRUE(vst3) << error;
+  std::unique_ptr<plughost::LoadedPlugin> clap = plughost::LoadPlugin(BRINDLEWICK_CLAP_PATH, "", error);
+  ASSERT_TRUE(clap) << error;
+  for (auto& [index, text] : std::vector<std::pair<size_t, std::string>>{{0, "90"}, {4, "6.5"}, {14, "120"}})
+    for (plughost::LoadedPlugin* plugin : {vst3.get(), clap.get()})
+      ASSERT_TRUE(plugin->SetParameterText(index, text)) << index << "=" << text;
+
+  const std::vector<plughost::ParameterDescription> v = vst3->Parameters(), c = clap->Parameters();
+  ASSERT_EQ(v.size(), c.size() + 1);
+  for (size_t i = 0; i < c.size(); ++i) {
+    EXPECT_EQ(v[i].name, c[i].name) << i;
+    EXPECT_EQ(v[i].valueText, c[i].valueText) << i;
+  }
+  EXPECT_EQ(c[0].valueText, "90 %");
+  EXPECT_EQ(c[4].valueText, "6.5 dB");
+  EXPECT_EQ(v.back().name, "Host Bypass");
+  for (const auto* list : {&v, &c}) {
+    const std::optional<size_t> bypass = plughost::FindParameter(*list, "Bypass", error);
+    EXPECT_EQ(bypass, std::optional<size_t>(22)) << error;
   }
 }

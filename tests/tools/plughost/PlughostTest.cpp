@@ -222,6 +222,21 @@ TEST(ParseCommandLine, ReadsBothCommandsAndRefusesMalformedOnes) {
                                                         "--block has no effect on info; ignored"}));
   ASSERT_TRUE(ParseCommandLine({"signal", "t.wav", "--sidechain", "sc.wav"}, command, error));
   EXPECT_EQ(command.warnings, std::vector<std::string>{"--sidechain has no effect on signal; ignored"});
+  // The withheld main-loop services belong to one interface each.
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> warnings;
+  } serviceCases[] = {
+      {{"editor", "p.vst3/", "--no-fd-support", "--no-timer-support", "--no-run-loop"},
+       {"--no-fd-support withholds a CLAP host service and has no effect on a VST3 module; ignored",
+        "--no-timer-support withholds a CLAP host service and has no effect on a VST3 module; ignored"}},
+      {{"editor", "p.clap", "--no-run-loop", "--no-fd-support"},
+       {"--no-run-loop withholds a VST3 host service and has no effect on a CLAP module; ignored"}},
+  };
+  for (const auto& c : serviceCases) {
+    ASSERT_TRUE(ParseCommandLine(c.args, command, error)) << error;
+    EXPECT_EQ(command.warnings, c.warnings) << ::testing::PrintToString(c.args);
+  }
   EXPECT_FALSE(command.outputFormat.has_value());
 }
 
@@ -476,6 +491,34 @@ TEST(RunCommand, WritesTheTypeItsExtensionNames) {
       for (size_t i = 0; i < input.Frames() && i < back.Frames(); ++i)
         worst = std::max(worst, std::fabs(back.channels[c][i] - input.channels[c][i]));
     EXPECT_LE(worst, type.tolerance) << type.name;
+  }
+}
+
+// Float samples and more than two channels take the extensible format chunk (tag 0xFFFE);
+// two channels of whole numbers keep the plain one (tag 1).
+TEST(WriteAudioFile, WavFilesTakeTheExtensibleHeaderWhereTheFormatAsksForIt) {
+  const TempFiles TempPath;
+  const struct {
+    SampleFormat format;
+    int channels;
+    uint16_t tag;
+  } cases[] = {{SampleFormat::Float32, 2, 0xFFFE},
+               {SampleFormat::Float64, 1, 0xFFFE},
+               {SampleFormat::Pcm16, 2, 1},
+               {SampleFormat::Pcm24, 4, 0xFFFE}};
+  for (const auto& c : cases) {
+    const std::string path = TempPath("h.wav");
+    AudioData audio = Signal(c.channels, 100, 0.5);
+    std::string error;
+    ASSERT_TRUE(WriteAudioFile(path, audio, c.format, error)) << error;
+    // RIFF, size, WAVE, then the format chunk first: its id, its size, its tag.
+    unsigned char header[22] = {};
+    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(header), sizeof(header));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header + 12), 4), "fmt ");
+    EXPECT_EQ(header[20] | header[21] << 8, c.tag) << static_cast<int>(c.format) << ", " << c.channels;
+    AudioData back;
+    ASSERT_TRUE(ReadAudioFile(path, back, error)) << error;
+    EXPECT_EQ(back.channels.size(), static_cast<size_t>(c.channels));
   }
 }
 

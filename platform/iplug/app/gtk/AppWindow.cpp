@@ -3,18 +3,17 @@
 #include <cstdio>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
-#include <spawn.h>
 
+#include "iplug/ChildProcesses.h"
 #include "iplug/app/gtk/ForwardedKeys.h"
 #include "iplug/app/gtk/PreferencesDialog.h"
-
-extern char** environ;
 
 namespace iplug {
 
 namespace {
 
 constexpr guint kIdlePeriodMs = 20;
+constexpr const char* kReadManualTitle = "Read Manual";
 
 GtkWidget* AddItem(GtkWidget* menu, const char* label, GtkAccelGroup* accel, guint key, GdkModifierType mods,
                    GCallback handler, gpointer data) {
@@ -32,19 +31,6 @@ GtkWidget* AddMenu(GtkWidget* bar, const char* label) {
   gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
   gtk_menu_shell_append(GTK_MENU_SHELL(bar), item);
   return menu;
-}
-
-// xdg-open without a shell, the address as one argument; a failed spawn changes nothing.
-void OpenWithDesktop(const std::string& target) {
-  char program[] = "xdg-open";
-  std::string argument = target;
-  char* argv[] = {program, argument.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
-    g_printerr("cannot start xdg-open for %s\n", target.c_str());
-  else
-    g_child_watch_add(
-        pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
 }
 
 } // namespace
@@ -171,12 +157,23 @@ gboolean AppWindow::OnEditorFrame(gpointer self) {
   return G_SOURCE_CONTINUE;
 }
 
-void AppWindow::ShowMessageBox(const std::string& title, const std::string& text) {
+void AppWindow::ShowMessageBox(const std::string& title, const std::string& text,
+                               std::function<void()> closed) {
   GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(mWindow), GTK_DIALOG_DESTROY_WITH_PARENT,
                                           GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(box), title.c_str());
-  // Shown and left to the main loop: the program keeps running while it is up.
-  g_signal_connect(box, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  // Shown and left to the main loop: the program keeps running while it is up. What follows the
+  // box runs once the user has closed it, not when the window takes it down with itself.
+  auto* then = new std::function<void()>(std::move(closed));
+  g_signal_connect_data(
+      box, "response", G_CALLBACK(+[](GtkWidget* dialog, int, gpointer data) {
+        const std::function<void()> after = *static_cast<std::function<void()>*>(data);
+        gtk_widget_destroy(dialog);
+        if (after)
+          after();
+      }),
+      then, [](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); },
+      GConnectFlags(0));
   gtk_widget_show_all(box);
 }
 
@@ -218,8 +215,16 @@ void AppWindow::OnAbout(GtkMenuItem*, gpointer data) {
                         self->mInfo.productName.c_str(), nullptr);
 }
 
-void AppWindow::OnReadManual(GtkMenuItem*, gpointer self) {
-  OpenWithDesktop(static_cast<AppWindow*>(self)->mInfo.manualPath);
+// The opener is reaped on the shell's idle path, with the plug-in's other children.
+void AppWindow::OnReadManual(GtkMenuItem*, gpointer data) {
+  auto* self = static_cast<AppWindow*>(data);
+  const std::string& manual = self->mInfo.manualPath;
+  if (OpenWithDesktop(manual.c_str()))
+    return;
+  std::fprintf(stderr, "%s: cannot start xdg-open for %s\n", self->mInfo.productName.c_str(), manual.c_str());
+  self->ShowMessageBox(kReadManualTitle, "No program to open the manual could be started (xdg-open, of the "
+                                         "xdg-utils package). The manual is " +
+                                             manual);
 }
 
 } // namespace iplug

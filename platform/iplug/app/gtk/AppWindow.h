@@ -39,7 +39,8 @@ public:
   void CloseEditor();
 
   // IAppUI
-  void ShowMessageBox(const std::string& title, const std::string& text) override;
+  void ShowMessageBox(const std::string& title, const std::string& text,
+                      std::function<void()> closed = {}) override;
   void ShowPreferences() override;
   bool ResizeEditorArea(int width, int height) override;
 

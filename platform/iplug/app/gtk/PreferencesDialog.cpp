@@ -148,8 +148,13 @@ void PreferencesDialog::Load(const AppSettings& settings) {
   Fill(mApi, apis, settings.audio.api);
   FillDevices(settings.audio);
 
+  // The size the stream runs at is listed even where it is none of ours (a JACK server's).
+  std::vector<int> sizeList(std::begin(kBufferSizes), std::end(kBufferSizes));
+  if (std::find(sizeList.begin(), sizeList.end(), settings.audio.bufferSize) == sizeList.end())
+    sizeList.insert(std::upper_bound(sizeList.begin(), sizeList.end(), settings.audio.bufferSize),
+                    settings.audio.bufferSize);
   Entries sizes;
-  for (int size : kBufferSizes)
+  for (int size : sizeList)
     sizes.emplace_back(std::to_string(size), std::to_string(size));
   Fill(mBufferSize, sizes, std::to_string(settings.audio.bufferSize));
 
@@ -171,6 +176,8 @@ void PreferencesDialog::FillDevices(const AppSettings::Audio& audio) {
     if (d.outputChannels > 0)
       outputs.emplace_back(d.name, d.name);
   }
+  if (outputs.empty())
+    outputs = {{"", "none"}};
   Fill(mInputDevice, inputs, choice.input ? choice.input->name : "");
   Fill(mOutputDevice, outputs, choice.output ? choice.output->name : "");
   FillChannelsAndRates(audio);

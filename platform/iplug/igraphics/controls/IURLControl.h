@@ -16,6 +16,8 @@ public:
 
   void Draw(IGraphics& g) override;
   void OnMouseDown(float x, float y, const IMouseMod& mod) override;
+  // The second press of a double-click: its first press has opened the address already.
+  void OnMouseDblClick(float, float, const IMouseMod&) override {}
   const std::string& GetURL() const { return mURL; }
   bool GetClicked() const { return mClicked; }
 

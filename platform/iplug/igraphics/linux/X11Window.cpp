@@ -336,6 +336,12 @@ void X11Window::Flush() {
   XFlush(Dpy(mDisplay));
 }
 
+void X11Window::ScreenSize(int& width, int& height) const {
+  Display* display = Dpy(mDisplay);
+  width = DisplayWidth(display, DefaultScreen(display));
+  height = DisplayHeight(display, DefaultScreen(display));
+}
+
 void X11Window::Resize(int width, int height) {
   if (width <= 0 || height <= 0)
     return;

@@ -57,6 +57,8 @@ public:
   // The window's contents as the server shows them, child windows included, as 32-bit RGB words
   // row by row (Width() × Height()). False when the server gives none (the window is unmapped).
   bool Capture(std::vector<uint32_t>& pixels);
+  // The size of the screen the window is on; only what lies on it can be read back.
+  void ScreenSize(int& width, int& height) const;
 
   // Ends a frame and sends what was asked of the server so far; Blit alone does not.
   void Flush();

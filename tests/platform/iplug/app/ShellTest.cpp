@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -15,11 +16,19 @@ namespace {
 // Records what the shell shows instead of showing it.
 class RecordingUI : public iplug::IAppUI {
 public:
-  void ShowMessageBox(const std::string& title, const std::string& text) override {
+  void ShowMessageBox(const std::string& title, const std::string& text,
+                      std::function<void()> closed) override {
     boxes.emplace_back(title, text);
+    closings.push_back(std::move(closed));
   }
   void ShowPreferences() override { ++preferences; }
+  // The user closes the last box.
+  void CloseBox() {
+    if (closings.back())
+      closings.back()();
+  }
   std::vector<std::pair<std::string, std::string>> boxes;
+  std::vector<std::function<void()>> closings;
   int preferences = 0;
 };
 
@@ -59,6 +68,8 @@ TEST_F(ShellTest, NoUsableDeviceShowsTheErrorBoxThenPreferencesAndStaysUsable) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].first, "Error");
   EXPECT_EQ(ui.boxes[0].second, "Please check your soundcard settings in Preferences");
+  EXPECT_EQ(ui.preferences, 0) << "Preferences would cover the box";
+  ui.CloseBox();
   EXPECT_EQ(ui.preferences, 1);
   EXPECT_FALSE(shell.StreamRunning());
 
