@@ -28,6 +28,14 @@ void SendLevel(EditorPlugin& plugin, int tag, float peak, float avg) {
   plugin.SendControlMsgFromDelegate(tag, 0, sizeof(m), &m);
 }
 
+int DifferingPixels(IGraphicsCairo& a, IGraphicsCairo& b) {
+  int differing = 0;
+  for (int y = 0; y < a.WindowHeight(); ++y)
+    for (int x = 0; x < a.WindowWidth(); ++x)
+      differing += a.GetPixel(x, y) != b.GetPixel(x, y);
+  return differing;
+}
+
 } // namespace
 
 TEST(Render, PanelLampsAndTitle) {
@@ -93,11 +101,7 @@ TEST(Render, MovedMetersMatchAFreshDrawing) {
   fresh.Open().Resize(800, 534, 1.5f);
   sendAll(fresh, 0.4f);
   fresh.DrawAll();
-  int differing = 0;
-  for (int y = 0; y < g.WindowHeight(); ++y)
-    for (int x = 0; x < g.WindowWidth(); ++x)
-      differing += g.GetPixel(x, y) != fresh.Graphics().GetPixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingPixels(g, fresh.Graphics()), 0);
 }
 
 // Frames that draw only what moved on the meters: bars that grow and shrink, a peak that stays
@@ -133,11 +137,7 @@ TEST(Render, MetersDrawnPartByPartMatchAFreshDrawing) {
       fresh.Open().Resize(800, 534, scale);
       send(fresh, step);
       fresh.DrawAll();
-      int differing = 0;
-      for (int y = 0; y < g.WindowHeight(); ++y)
-        for (int x = 0; x < g.WindowWidth(); ++x)
-          differing += g.GetPixel(x, y) != fresh.Graphics().GetPixel(x, y);
-      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(DifferingPixels(g, fresh.Graphics()), 0);
     }
     // Levels sent again as they are move nothing: the frame draws nothing.
     send(moved, steps[std::size(steps) - 1]);
