@@ -1,5 +1,4 @@
 #include <cmath>
-#include <iterator>
 #include <limits>
 
 #include "engine/Brindlewick.h"
