@@ -15,11 +15,12 @@ endif()
 message(STATUS "Windows build: benchmarks skipped (Debian has no MinGW build of Google Benchmark)")
 set(BRINDLEWICK_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 
-# The editor and the standalone program stand on Linux window layers (X11, GTK) in this step.
-# Set before their options are declared, which then keep these values.
-message(STATUS "Windows build: editor and standalone program left out (their window layers are Linux-only)")
-set(BRINDLEWICK_EDITOR OFF CACHE BOOL "Build the editor" FORCE)
+# The standalone program stands on a Linux window layer (GTK) in this step. Set before its
+# option is declared, which then keeps this value.
+message(STATUS "Windows build: standalone program left out (its window layer is Linux-only)")
 set(BRINDLEWICK_APP OFF CACHE BOOL "Build the standalone program" FORCE)
+# The editor's font goes into each module as a resource, which windres compiles.
+enable_language(RC)
 
 # The libraries cross-built static by scripts/build-windows.sh (libsndfile, pixman, cairo, ...),
 # one install prefix each. Only these are seen: find_package and find_library look inside them,

@@ -1,6 +1,6 @@
-// editor-render OUT.png [--scale S] [--param N=V ...]: builds the editor offscreen with the given
-// parameter values, runs a test tone through the engine so that meters and lamps show something,
-// draws it once at the scale and writes the image as a PNG.
+// editor-render OUT.png [--scale S] [--silent] [--param N=V ...]: builds the editor offscreen with
+// the given parameter values, runs a test tone (silence with --silent) through the engine so that
+// meters and lamps show something, draws it once at the scale and writes the image as a PNG.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,11 +20,12 @@ constexpr int kBlocks = 24; // a quarter of a second
 struct Options {
   std::string out;
   float scale = 1.f;
+  bool silent = false;
   std::vector<std::pair<int, double>> params;
 };
 
 int Usage() {
-  std::fprintf(stderr, "usage: editor-render OUT.png [--scale S] [--param N=V ...]\n");
+  std::fprintf(stderr, "usage: editor-render OUT.png [--scale S] [--silent] [--param N=V ...]\n");
   return 2;
 }
 
@@ -36,6 +37,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.scale = std::strtof(argv[++i], &end);
       if (*end || !(o.scale >= 0.5f && o.scale <= 4.f))
         return false;
+    } else if (a == "--silent") {
+      o.silent = true;
     } else if (a == "--param" && i + 1 < argc) {
       int index = 0;
       double value = 0.0;
@@ -52,8 +55,8 @@ bool Parse(int argc, char** argv, Options& o) {
   return !o.out.empty();
 }
 
-// A stereo tone at -6 dBFS, the right channel a little quieter, and a quiet sidechain.
-void RunTone(Brindlewick& plugin) {
+// A stereo tone at -6 dBFS times gain, the right channel a little quieter, and a quiet sidechain.
+void RunTone(Brindlewick& plugin, double gain) {
   std::vector<double> in[4], out[2];
   for (auto& c : in)
     c.assign(kBlockFrames, 0.0);
@@ -64,9 +67,9 @@ void RunTone(Brindlewick& plugin) {
   long n = 0;
   for (int b = 0; b < kBlocks; ++b) {
     for (int i = 0; i < kBlockFrames; ++i, ++n) {
-      const double x = std::sin(2.0 * M_PI * 220.0 * n / kSampleRate);
-      in[0][i] = 0.5 * x;
-      in[1][i] = 0.35 * x;
+      const double x = std::sin(2.0 * 3.14159265358979323846 * 220.0 * n / kSampleRate);
+      in[0][i] = gain * 0.5 * x;
+      in[1][i] = gain * 0.35 * x;
     }
     plugin.ProcessBuffers(inputs, 2, outputs, 2, kBlockFrames);
   }
@@ -98,7 +101,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "editor-render: this build has no editor\n");
     return 1;
   }
-  RunTone(plugin);
+  RunTone(plugin, options.silent ? 0.0 : 1.0);
   plugin.OnIdle();
   if (options.scale != 1.f)
     graphics->Resize(graphics->Width(), graphics->Height(), options.scale);

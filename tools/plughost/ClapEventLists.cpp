@@ -42,6 +42,7 @@ ClapOutputEventList::ClapOutputEventList() : mList{this, &TryPush} {}
 
 void ClapOutputEventList::Clear() {
   mParamValues.clear();
+  mGestures.clear();
   mPushed = 0;
 }
 
@@ -55,6 +56,15 @@ bool ClapOutputEventList::TryPush(const clap_output_events_t* list, const clap_e
     clap_event_param_value_t copy;
     std::memcpy(&copy, event, sizeof(copy));
     self.mParamValues.push_back(copy);
+    self.mGestures.push_back({'v', copy.param_id, copy.value});
+  }
+  const bool begin = event->type == CLAP_EVENT_PARAM_GESTURE_BEGIN,
+             end = event->type == CLAP_EVENT_PARAM_GESTURE_END;
+  if (event->space_id == CLAP_CORE_EVENT_SPACE_ID && (begin || end) &&
+      event->size >= sizeof(clap_event_param_gesture_t)) {
+    clap_event_param_gesture_t copy;
+    std::memcpy(&copy, event, sizeof(copy));
+    self.mGestures.push_back({begin ? 'b' : 'e', copy.param_id, 0.0});
   }
   return true;
 }

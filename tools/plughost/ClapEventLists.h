@@ -41,6 +41,13 @@ public:
 
   const clap_output_events_t* List() const { return &mList; }
   const std::vector<clap_event_param_value_t>& ParamValues() const { return mParamValues; }
+  // Gesture begins, values and ends in the order pushed.
+  struct Gesture {
+    char kind; // 'b'egin, 'v'alue, 'e'nd
+    clap_id paramId;
+    double value;
+  };
+  const std::vector<Gesture>& Gestures() const { return mGestures; }
   int Pushed() const { return mPushed; }
   void Clear();
 
@@ -48,6 +55,7 @@ private:
   static bool CLAP_ABI TryPush(const clap_output_events_t* list, const clap_event_header_t* event);
 
   std::vector<clap_event_param_value_t> mParamValues;
+  std::vector<Gesture> mGestures;
   int mPushed = 0;
   clap_output_events_t mList;
 };

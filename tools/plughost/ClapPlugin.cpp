@@ -187,6 +187,7 @@ bool ClapPlugin::SetParameterValue(size_t index, double value) {
   events.AddParamValue(id, value);
   mOutputEvents.Clear();
   mParams->flush(mPlugin, events.List(), mOutputEvents.List());
+  KeepGestures();
   return true;
 }
 
@@ -267,6 +268,7 @@ bool ClapPlugin::ProcessBlock(const AudioBlock<T>& block, PortBuffers<T>& inputs
   process.out_events = mOutputEvents.List();
   mLastStatus = mPlugin->process(mPlugin, &process);
   mPendingEvents.Clear();
+  KeepGestures();
   mSteadyTime += block.frames;
   return mLastStatus != CLAP_PROCESS_ERROR;
 }
@@ -289,6 +291,18 @@ bool ClapPlugin::SaveState(std::vector<uint8_t>& state) {
 bool ClapPlugin::LoadState(const std::vector<uint8_t>& state) {
   ClapMemoryInputStream stream(state);
   return mState && mState->load(mPlugin, stream.Stream());
+}
+
+void ClapPlugin::KeepGestures() {
+  if (mOutputEvents.Gestures().empty())
+    return;
+  std::lock_guard<std::mutex> lock(mGestureMutex);
+  mGestureLog.insert(mGestureLog.end(), mOutputEvents.Gestures().begin(), mOutputEvents.Gestures().end());
+}
+
+std::vector<ClapOutputEventList::Gesture> ClapPlugin::GestureLog() const {
+  std::lock_guard<std::mutex> lock(mGestureMutex);
+  return mGestureLog;
 }
 
 void ClapPlugin::Idle() {

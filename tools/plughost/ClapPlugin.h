@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
   bool SaveState(std::vector<uint8_t>& state) override;
   bool LoadState(const std::vector<uint8_t>& state) override;
   void Idle() override;
+  // The gesture events the plug-in has sent so far, in order; any thread.
+  std::vector<ClapOutputEventList::Gesture> GestureLog() const;
 
   const clap_plugin_t* Raw() const { return mPlugin; }
   ClapHost& Host() { return *mHost; }
@@ -84,6 +87,10 @@ private:
   std::vector<clap_audio_buffer_t> mInputBuffers, mOutputBuffers;
   ClapInputEventList mPendingEvents; // parameter changes for the next block
   ClapOutputEventList mOutputEvents;
+  void KeepGestures();
+  // Every gesture event the plug-in sent, from process (audio thread) or flush (main thread).
+  mutable std::mutex mGestureMutex;
+  std::vector<ClapOutputEventList::Gesture> mGestureLog;
 };
 
 } // namespace plughost

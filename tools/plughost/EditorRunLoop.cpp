@@ -1,7 +1,7 @@
 #include "EditorRunLoop.h"
 
 #if defined(_WIN32)
-#include <thread>
+#include <windows.h>
 #else
 #include <poll.h>
 #endif
@@ -59,7 +59,10 @@ void EditorRunLoop::RunOnce(std::chrono::milliseconds limit) {
   for (const Timer& t : mTimers)
     wake = std::min(wake, t.due);
 #if defined(_WIN32)
-  std::this_thread::sleep_until(wake);
+  // Window messages are the thread's events: the wait ends at the first, and the host's window
+  // hands them out.
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - Clock::now()).count();
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::max<long long>(wait, 0)), QS_ALLINPUT);
 #else
   std::vector<pollfd> watched;
   for (const Fd& f : mFds)

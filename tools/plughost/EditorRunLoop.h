@@ -7,9 +7,9 @@
 
 namespace plughost {
 
-// The host's main loop while an editor is open, as Linux hosts run one: file descriptors to
-// watch and timers, all called on the thread that runs the loop. Handlers may register and
-// unregister (themselves included) while they run.
+// The host's main loop while an editor is open: file descriptors to watch (Linux) and timers,
+// all called on the thread that runs the loop; on Windows a window message for the thread also
+// ends a wait. Handlers may register and unregister (themselves included) while they run.
 class EditorRunLoop {
 public:
   using FdHandler = std::function<void(int fd, uint32_t readyFlags)>;

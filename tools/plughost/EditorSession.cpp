@@ -18,22 +18,9 @@ std::unique_ptr<EditorSession> EditorSession::Start(const Settings& settings, st
   if (!s.mPlugin)
     return nullptr;
 
-  iplug::igraphics::X11Window::Options options;
-  options.width = 800;
-  options.height = 534;
-  const std::string title = "plughost: " + s.mPlugin->Describe().name;
-  options.title = title.c_str();
-  s.mWindow = iplug::igraphics::X11Window::Create(
-      options,
-      [&s](const iplug::igraphics::X11Event& e) {
-        s.OnWindowEvent(e);
-        return true; // a top-level window has nobody to pass keys to
-      },
-      error);
+  s.mWindow = HostWindow::Create("plughost: " + s.mPlugin->Describe().name, 800, 534, s.mLoop, error);
   if (!s.mWindow)
     return nullptr;
-  s.mLoop.AddFd(s.mWindow->ConnectionFd(), EditorRunLoop::kRead,
-                [&s](int, uint32_t) { s.mWindow->ProcessEvents(); });
 
   // The host grants every size its plug-in asks for, and its window follows.
   s.mEditor = MakePluginEditor(
@@ -68,12 +55,11 @@ EditorSession::~EditorSession() {
   if (mPlugin)
     mPlugin->Deactivate();
   mPlugin.reset();
-  if (mWindow)
-    mLoop.RemoveFd(mWindow->ConnectionFd());
+  mWindow.reset();
 }
 
 bool EditorSession::OpenEditor(std::string& error) {
-  if (!mEditor->Open(mWindow->Id(), error))
+  if (!mEditor->Open(mWindow->Parent(), error))
     return false;
   int w = 0, h = 0;
   if (mEditor->Size(w, h) && w > 0 && h > 0)
@@ -105,11 +91,6 @@ void EditorSession::RunFor(std::chrono::milliseconds time) {
   RunUntil([] { return false; }, time);
 }
 
-void EditorSession::OnWindowEvent(const iplug::igraphics::X11Event& event) {
-  if (event.kind == iplug::igraphics::X11Event::Kind::CloseRequest)
-    mClosed = true;
-}
-
 void EditorSession::Automate(size_t parameterIndex, double value) {
   if (mParameterIds.empty())
     for (const ParameterDescription& p : mPlugin->Parameters())
@@ -123,6 +104,7 @@ void EditorSession::Automate(size_t parameterIndex, double value) {
 // Paced as a sound card would be: one block per block's time, the tone looping.
 void EditorSession::AudioLoop() {
   const AudioData tone = MakeTestSignal(4.0, mSettings.sampleRate);
+  const float gain = mSettings.silent ? 0.f : 1.f;
   const int frames = mSettings.blockSize;
   std::vector<float> left(static_cast<size_t>(frames)), right(left), outL(left), outR(left);
   const float* in[2] = {left.data(), right.data()};
@@ -146,8 +128,8 @@ void EditorSession::AudioLoop() {
       mPlugin->QueueParameterById(id, value);
     automation.clear();
     for (int i = 0; i < frames; ++i, position = (position + 1) % tone.Frames()) {
-      left[static_cast<size_t>(i)] = static_cast<float>(tone.channels[0][position]);
-      right[static_cast<size_t>(i)] = static_cast<float>(tone.channels[1][position]);
+      left[static_cast<size_t>(i)] = gain * static_cast<float>(tone.channels[0][position]);
+      right[static_cast<size_t>(i)] = gain * static_cast<float>(tone.channels[1][position]);
     }
     mPlugin->Process(block);
     ++mBlocks;

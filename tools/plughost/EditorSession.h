@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "EditorRunLoop.h"
+#include "HostWindow.h"
 #include "LoadedPlugin.h"
 #include "PluginEditor.h"
-#include "iplug/igraphics/linux/X11Window.h"
 
 namespace plughost {
 
-// A host with a window: a top-level X11 window of its own that takes the plug-in's editor in,
+// A host with a window: a top-level window of its own that takes the plug-in's editor in,
 // the main loop that offers the editor timers and descriptors, and an audio thread that runs a
 // test tone through the plug-in meanwhile. Everything but the audio thread runs on the thread
 // that made the session.
@@ -29,6 +29,7 @@ public:
     EditorHostOptions host;
     double sampleRate = 48000.0;
     int blockSize = 256;
+    bool silent = false; // the audio runs on silence instead of the test tone
   };
 
   // Loads the plug-in, opens the window and starts the audio. Null, with the reason, on failure.
@@ -39,7 +40,7 @@ public:
   void CloseEditor();
   PluginEditor& Editor() { return *mEditor; }
   LoadedPlugin& Plugin() { return *mPlugin; }
-  iplug::igraphics::X11Window& Window() { return *mWindow; }
+  HostWindow& Window() { return *mWindow; }
   EditorRunLoop& Loop() { return mLoop; }
 
   // One pass of the main loop, waiting at most `limit` for something to do.
@@ -47,7 +48,7 @@ public:
   // Passes until `done` holds (true) or the time is up (false).
   bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
   void RunFor(std::chrono::milliseconds time);
-  bool WindowClosed() const { return mClosed; }
+  bool WindowClosed() const { return mWindow->Closed(); }
 
   // Host automation, main thread: the value (as the interface carries it) goes with the next
   // audio block.
@@ -57,20 +58,18 @@ public:
   // Blocks processed so far.
   long BlocksProcessed() const { return mBlocks.load(); }
 
-  // The window's contents read back from the X server, as 32-bit RGB words.
+  // The window's contents as the screen shows them, as 32-bit RGB words.
   bool Capture(std::vector<uint32_t>& pixels, int& width, int& height);
 
 private:
   explicit EditorSession(const Settings& settings) : mSettings(settings) {}
   void AudioLoop();
-  void OnWindowEvent(const iplug::igraphics::X11Event& event);
 
   Settings mSettings;
   EditorRunLoop mLoop; // outlives the plug-in, which unregisters from it as it goes
   std::unique_ptr<LoadedPlugin> mPlugin;
-  std::unique_ptr<iplug::igraphics::X11Window> mWindow;
+  std::unique_ptr<HostWindow> mWindow;
   std::unique_ptr<PluginEditor> mEditor;
-  bool mClosed = false;
 
   std::thread mAudio;
   std::atomic<bool> mStopAudio{false};

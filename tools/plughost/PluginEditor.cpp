@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ClapPlugin.h"
+#include "HostWindow.h"
 #include "Vst3EditorFrame.h"
 #include "Vst3Plugin.h"
 #include "clap/ext/gui.h"
@@ -28,13 +29,13 @@ public:
     mPlugin.Host().SetResizeHandler(nullptr);
   }
 
-  bool Open(unsigned long parent, std::string& error) override {
+  bool Open(void* parent, std::string& error) override {
     const clap_plugin_t* p = mPlugin.Raw();
+    const char* api = HostWindow::ClapWindowApi();
     if (mCreated)
       Close();
-    if (!mGui->is_api_supported(p, CLAP_WINDOW_API_X11, false) ||
-        !mGui->create(p, CLAP_WINDOW_API_X11, false)) {
-      error = "the plug-in has no embedded x11 editor";
+    if (!mGui->is_api_supported(p, api, false) || !mGui->create(p, api, false)) {
+      error = std::string("the plug-in has no embedded ") + api + " editor";
       return false;
     }
     mCreated = true;
@@ -42,9 +43,7 @@ public:
     uint32_t w = 0, h = 0;
     mGui->can_resize(p);
     mGui->get_size(p, &w, &h);
-    clap_window_t window{};
-    window.api = CLAP_WINDOW_API_X11;
-    window.x11 = parent;
+    const clap_window_t window = HostWindow::ClapWindow(parent);
     if (!mGui->set_parent(p, &window) || !mGui->show(p)) {
       error = "the plug-in's editor refused its parent window";
       Close();
@@ -98,23 +97,22 @@ public:
   }
   ~Vst3PluginEditor() override { Close(); }
 
-  bool Open(unsigned long parent, std::string& error) override {
+  bool Open(void* parent, std::string& error) override {
     Close();
     mView = Vst3Ptr<IPlugView>(mPlugin.Controller()->createView("editor"));
     if (!mView) {
       error = "the plug-in gives no editor view";
       return false;
     }
-    if (mView->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue) {
-      error = "the plug-in's view does not embed in X11";
+    if (mView->isPlatformTypeSupported(HostWindow::Vst3PlatformType()) != kResultTrue) {
+      error = std::string("the plug-in's view does not embed in ") + HostWindow::Vst3PlatformType();
       mView.reset();
       return false;
     }
     mView->setFrame(&mFrame);
     if (auto scale = Vst3Ptr<IPlugViewContentScaleSupport>::Query(mView.get()))
       scale->setContentScaleFactor(static_cast<float>(mOptions.scale));
-    void* parentValue = reinterpret_cast<void*>(static_cast<uintptr_t>(parent));
-    if (mView->attached(parentValue, kPlatformTypeX11EmbedWindowID) != kResultTrue) {
+    if (mView->attached(parent, HostWindow::Vst3PlatformType()) != kResultTrue) {
       error = "the plug-in's view refused its parent window";
       mView->setFrame(nullptr);
       mView.reset();

@@ -19,15 +19,16 @@ struct EditorHostOptions {
   bool withholdRunLoop = false; // VST3: a frame without IRunLoop
 };
 
-// A plug-in's editor as a Linux host drives it, in the interface's own order of calls. Main
+// A plug-in's editor as a host drives it, in the interface's own order of calls. Main
 // thread. The plug-in asks for sizes through the resize handler, which answers yes or no.
 class PluginEditor {
 public:
   using ResizeHandler = std::function<bool(int width, int height)>;
   virtual ~PluginEditor() = default;
 
-  // Embeds the editor in the X11 window `parent`; false, with the reason, when it refuses.
-  virtual bool Open(unsigned long parent, std::string& error) = 0;
+  // Embeds the editor in the host's window `parent` (HostWindow::Parent); false, with the
+  // reason, when it refuses.
+  virtual bool Open(void* parent, std::string& error) = 0;
   // Hides and destroys (CLAP), removes and releases the view (VST3). Nothing when closed.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 #include "iplug/IPlugAPIBase.h"
 #include "iplug/IPlugProcessor.h"
-#include "iplug/igraphics/linux/HostedEditor.h"
+#include "iplug/igraphics/HostedEditor.h"
 
 namespace iplug {
 
@@ -41,7 +43,12 @@ public:
 
   // Window thread: the editor in a window of the shell's, held as a host holds it, and the
   // shell's main loop serving it (EditorEventFd, AppEditorEvents, AppEditorFrame).
-  bool AppOpenEditor(unsigned long parentWindow) { return mEditor.Open(parentWindow); }
+  bool AppOpenEditor(unsigned long parentWindow) {
+    return mEditor.Open(reinterpret_cast<void*>(static_cast<uintptr_t>(parentWindow)));
+  }
+  // The same for a window handle that does not fit an integer of the X11 kind (an HWND, whose
+  // editor window draws its frames from a timer of its own: AppEditorFrame is then not needed).
+  bool AppOpenEditorIn(void* parentWindow) { return mEditor.Open(parentWindow); }
   void AppCloseEditor() { mEditor.Close(); }
   const igraphics::HostedEditor& Editor() const { return mEditor; }
   void AppEditorEvents() { mEditor.OnEvents(); }

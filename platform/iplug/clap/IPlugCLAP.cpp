@@ -34,7 +34,7 @@ const ExtensionEntry kExtensions[] = {
     {CLAP_EXT_NOTE_PORTS, false}, // no MIDI in or out
     {CLAP_EXT_NOTE_NAME, false},
     {CLAP_EXT_THREAD_POOL, false},
-    {CLAP_EXT_TIMER_SUPPORT, true}, // on Linux the host's main loop drives idle work and the editor
+    {CLAP_EXT_TIMER_SUPPORT, true}, // where the host's main loop drives idle work and the editor
     {CLAP_EXT_POSIX_FD_SUPPORT, true},
     {CLAP_EXT_GUI, true},
     {CLAP_EXT_VOICE_INFO, false},
@@ -101,11 +101,16 @@ void SilenceUnwritten(clap_audio_buffer_t& port, bool isMain, bool wide, uint32_
 IPlugCLAP::IPlugCLAP(const PluginCreationInfo& info, const Config& config)
     : IPlugAPIBase(config), IPlugProcessor(config), Plugin(info.descriptor, info.host),
       mHostName(HostText(info.host, &clap_host_t::name)),
-      mHostVersion(HostText(info.host, &clap_host_t::version)), mConfigIndex(WidestConfig()) {}
+      mHostVersion(HostText(info.host, &clap_host_t::version)), mConfigIndex(WidestConfig()) {
+  StartTicks();
+}
 
 IPlugCLAP::~IPlugCLAP() = default;
 
-// The host may be called from init on, not while the instance is being created.
+// The host may be called from init on, not while the instance is being created. Timers and
+// descriptors wait for the first on_main_thread all the same: hosts built on a common helper
+// library read our extensions only once init has returned, and end the process when we register
+// a timer before that.
 bool IPlugCLAP::init() {
   mHostParams = hostExtension<clap_host_params_t>(CLAP_EXT_PARAMS);
   mHostTimers = hostExtension<clap_host_timer_support_t>(CLAP_EXT_TIMER_SUPPORT);
@@ -115,18 +120,14 @@ bool IPlugCLAP::init() {
     mHostTimers = nullptr;
   if (mHostFds && (!mHostFds->register_fd || !mHostFds->unregister_fd))
     mHostFds = nullptr;
-  ScheduleTicks();
+  requestHostCallback();
   return true;
 }
 
 // The editor goes first; nothing the timer calls may outlive the instance.
 void IPlugCLAP::aboutToDestroy() {
   guiDestroy();
-  if (mHostTimers && mTickTimer != CLAP_INVALID_ID)
-    mHostTimers->unregister_timer(host(), mTickTimer);
-  mTickTimer = CLAP_INVALID_ID;
-  if (mIdleTimer)
-    mIdleTimer->Stop();
+  StopTicks();
   CloseWindow(); // an editor opened without clap.gui, as tests open one
 }
 
@@ -138,6 +139,7 @@ bool IPlugCLAP::activate(double sampleRate, uint32_t, uint32_t maxFrames) {
   OnActivate(true);
   OnParamReset(kReset);
   OnReset();
+  ScheduleTicks(); // a host that never calls on_main_thread still gets its idle work done
   return true;
 }
 
@@ -162,6 +164,10 @@ clap_process_status IPlugCLAP::process(const clap_process_t* process) {
 }
 
 const void* IPlugCLAP::extension(const char* id) {
+  const bool mainLoop = clap::helpers::SameId(id, CLAP_EXT_TIMER_SUPPORT) ||
+                        clap::helpers::SameId(id, CLAP_EXT_POSIX_FD_SUPPORT);
+  if (mainLoop && !AnswersMainLoopExtensions())
+    return nullptr;
   for (const ExtensionEntry& entry : kExtensions)
     if (clap::helpers::SameId(id, entry.id))
       return entry.answered ? builtInExtension(id) : nullptr;

@@ -8,8 +8,9 @@
 #include "iplug/IPlugAPIBase.h"
 #include "iplug/IPlugProcessor.h"
 #include "iplug/IPlugQueue.h"
+#include "iplug/MainThreadTimer.h"
 #include "iplug/Timer.h"
-#include "iplug/igraphics/linux/HostedEditor.h"
+#include "iplug/igraphics/HostedEditor.h"
 
 namespace iplug {
 
@@ -45,7 +46,7 @@ private:
   void deactivate() override;
   void reset() override {} // runs no product code: the compressor keeps its state
   clap_process_status process(const clap_process_t* process) override;
-  void onMainThread() override { Tick(); }
+  void onMainThread() override;
   void aboutToDestroy() override;
   const void* extension(const char* id) override;
 
@@ -87,7 +88,7 @@ private:
   uint32_t latencyGet() override;
   bool implementsTail() const noexcept override { return true; }
   uint32_t tailGet() override { return 0; }
-  // clap.gui, x11 embedded only, with the host's main loop (IPlugCLAPGui.cpp).
+  // clap.gui, embedded only, in the platform's window API (IPlugCLAPGui.cpp).
   bool implementsGui() const noexcept override { return true; }
   bool guiIsApiSupported(const char* api, bool isFloating) override;
   bool guiGetPreferredApi(const char** api, bool* isFloating) override;
@@ -107,17 +108,29 @@ private:
   // The corner handle's new size goes to the host first and is applied once it agrees.
   void EditorResizeFromUI(int width, int height, float drawScale) override;
 
-  // Main-loop hooks: the host's timers and the X connection's descriptor.
+  // Main-loop hooks: the host's timers and the X connection's descriptor, where the platform
+  // needs them (AnswersMainLoopExtensions).
   bool implementsTimerSupport() const noexcept override { return true; }
   void onTimer(clap_id timerId) override;
   bool implementsPosixFdSupport() const noexcept override { return true; }
   void onPosixFd(int fd, clap_posix_fd_flags_t flags) override;
 
-  // Idle work and, while the editor shows, a frame; main thread only.
+  // What differs by platform (IPlugCLAPMainLoopLinux.cpp, IPlugCLAPMainLoopWin.cpp): the window
+  // API and its parent, whether clap.timer-support and clap.posix-fd-support are answered, and
+  // what drives idle work and frames.
+  static const char* GuiApi();
+  static void* ParentOf(const clap_window_t& window);
+  static bool AnswersMainLoopExtensions();
+  // Idle work and, where the host's loop draws the frames, a frame; main thread only.
   void Tick();
-  // The period of Tick: the editor's frame rate while it shows, the idle period otherwise. Through
-  // the host's timer when it has one, else our own thread's request_callback.
+  // Starts what calls Tick where it needs nothing of the host (from the constructor), starts or
+  // adjusts it where it does (from init on); StopTicks ends it for good.
+  void StartTicks();
   void ScheduleTicks();
+  void StopTicks();
+  // After the editor's window opened, before it closes.
+  void EditorOpened();
+  void EditorClosing();
   void CloseEditorWindow();
 
   bool implementsRender() const noexcept override { return true; }
@@ -134,7 +147,8 @@ private:
   const std::string mHostName;
   const std::string mHostVersion;
   // Main thread, from init to destroy.
-  std::unique_ptr<Timer> mIdleTimer; // when the host has no timers for us
+  std::unique_ptr<Timer> mIdleTimer;                 // Linux, when the host has no timers for us
+  std::unique_ptr<MainThreadTimer> mMainThreadTimer; // Windows
   const clap_host_timer_support_t* mHostTimers = nullptr;
   const clap_host_posix_fd_support_t* mHostFds = nullptr;
   const clap_host_gui_t* mHostGui = nullptr;

@@ -6,60 +6,20 @@
 
 namespace iplug {
 
-namespace {
-
-bool IsX11(const char* api) {
-  return std::strcmp(api, CLAP_WINDOW_API_X11) == 0;
+// The first call after init starts the ticks where the host's timers drive them (init asks for
+// it); later ones, requested by our own timer where the host has none, are ticks.
+void IPlugCLAP::onMainThread() {
+  ScheduleTicks();
+  Tick();
 }
 
-} // namespace
-
-void IPlugCLAP::Tick() {
-  OnMainThreadIdle();
-  if (mGuiVisible)
-    mEditor.OnFrame();
-}
-
-void IPlugCLAP::ScheduleTicks() {
-  const int period = mGuiVisible && mEditor.IsOpen() ? mEditor.FramePeriodMs() : kIdlePeriodMs;
-  if (period == mTickPeriodMs && (mTickTimer != CLAP_INVALID_ID || mIdleTimer))
-    return;
-  mTickPeriodMs = period;
-  if (mHostTimers) {
-    if (mTickTimer != CLAP_INVALID_ID)
-      mHostTimers->unregister_timer(host(), mTickTimer);
-    mTickTimer = CLAP_INVALID_ID;
-    clap_id id = CLAP_INVALID_ID;
-    if (mHostTimers->register_timer(host(), static_cast<uint32_t>(period), &id) && id != CLAP_INVALID_ID) {
-      mTickTimer = id;
-      if (mIdleTimer)
-        mIdleTimer->Stop();
-      mIdleTimer.reset();
-      return;
-    }
-  }
-  // No host timer: our own thread asks for on_main_thread at the same period.
-  if (mIdleTimer)
-    mIdleTimer->Stop();
-  mIdleTimer = Timer::Create([this] { requestHostCallback(); }, period);
-}
-
-void IPlugCLAP::onTimer(clap_id timerId) {
-  if (timerId == mTickTimer)
-    Tick();
-}
-
-void IPlugCLAP::onPosixFd(int fd, clap_posix_fd_flags_t) {
-  if (fd == mWatchedFd)
-    mEditor.OnEvents();
-}
-
+// Embedded in the host's window only, in the one window API of the platform.
 bool IPlugCLAP::guiIsApiSupported(const char* api, bool isFloating) {
-  return !isFloating && IsX11(api);
+  return !isFloating && api && std::strcmp(api, GuiApi()) == 0;
 }
 
 bool IPlugCLAP::guiGetPreferredApi(const char** api, bool* isFloating) {
-  *api = CLAP_WINDOW_API_X11;
+  *api = GuiApi();
   *isFloating = false;
   return true;
 }
@@ -72,9 +32,7 @@ bool IPlugCLAP::guiCreate(const char* api, bool isFloating) {
 }
 
 void IPlugCLAP::CloseEditorWindow() {
-  if (mWatchedFd >= 0 && mHostFds)
-    mHostFds->unregister_fd(host(), mWatchedFd);
-  mWatchedFd = -1;
+  EditorClosing();
   mEditor.Close();
   mGuiVisible = false;
   ScheduleTicks();
@@ -135,14 +93,11 @@ bool IPlugCLAP::guiSetSize(uint32_t width, uint32_t height) {
 
 // Made, reparented and mapped at once: some hosts give up on a window that is not there yet.
 bool IPlugCLAP::guiSetParent(const clap_window_t* window) {
-  if (!mGuiCreated || mEditor.IsOpen() || !IsX11(window->api) || !mEditor.Open(window->x11))
+  if (!mGuiCreated || mEditor.IsOpen() || !window->api || std::strcmp(window->api, GuiApi()) != 0 ||
+      !mEditor.Open(ParentOf(*window)))
     return false;
   mGuiVisible = true;
-  if (mHostFds) {
-    const int fd = mEditor.EventFd();
-    if (fd >= 0 && mHostFds->register_fd(host(), fd, CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR))
-      mWatchedFd = fd;
-  }
+  EditorOpened();
   ScheduleTicks();
   return true;
 }

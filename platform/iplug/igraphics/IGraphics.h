@@ -85,7 +85,7 @@ public:
   // After Resize: the window takes the new WindowWidth() × WindowHeight().
   virtual void PlatformResize() {}
   virtual void HideMouseCursor(bool /*hide*/) {}
-  // Opens an address with the desktop's opener (xdg-open), without a shell and without waiting.
+  // Opens an address with the desktop's opener, without a shell and without waiting.
   virtual bool OpenURL(const char* url);
 
   // The module whose embedded resources (fonts) the context reads.
@@ -111,9 +111,10 @@ public:
   IGEditorDelegate* GetDelegate() const { return &mDelegate; }
 
   // Shows a message box inside the editor, over everything, and returns at once (kNoResult).
-  // While it is shown nothing else takes input; closing it runs the completion handler.
-  EMsgBoxResult ShowMessageBox(const char* str, const char* title, EMsgBoxType type,
-                               IMsgBoxCompletionHandlerFunc completionHandler = nullptr);
+  // While it is shown nothing else takes input; closing it runs the completion handler. A window
+  // layer whose system has modal boxes that keep the host's windows working shows one of those.
+  virtual EMsgBoxResult ShowMessageBox(const char* str, const char* title, EMsgBoxType type,
+                                       IMsgBoxCompletionHandlerFunc completionHandler = nullptr);
   IMessageBoxControl* GetMessageBox() const { return mMessageBox.get(); }
   bool IsShowingMessageBox() const { return mMessageBox != nullptr; }
   // Takes the box down and then runs its completion handler with the result.

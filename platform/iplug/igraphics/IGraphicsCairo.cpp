@@ -1,7 +1,6 @@
 #include "iplug/igraphics/IGraphicsCairo.h"
 
 #include <cairo/cairo.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +14,6 @@
 namespace iplug::igraphics {
 
 namespace {
-
-// pixman sets itself up when it is loaded and cannot be unloaded without losing that memory;
-// a host unloading this module would take cairo and pixman with it. They stay loaded.
-__attribute__((constructor)) void KeepDrawingLibrariesLoaded() {
-  for (const char* library : {"libcairo.so.2", "libpixman-1.so.0"})
-    dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 constexpr double kPi = 3.14159265358979323846;
 

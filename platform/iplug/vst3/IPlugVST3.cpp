@@ -24,12 +24,10 @@ int ChannelsOf(SpeakerArrangement arr) {
 
 } // namespace
 
-// No idle timer runs here. With no editor nothing needs the main thread: the meter queues
-// drop what they cannot hold and are emptied when the editor opens. With the editor, the
-// host's run loop drives the idle call.
 IPlugVST3::IPlugVST3(const PluginCreationInfo&, const Config& config)
     : IPlugAPIBase(config), IPlugProcessor(config) {
   AddBuses();
+  StartMainLoop();
 }
 
 IPlugVST3::~IPlugVST3() = default;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include "iplug/IPlugAPIBase.h"
 #include "iplug/IPlugProcessor.h"
-#include "iplug/igraphics/linux/HostedEditor.h"
+#include "iplug/MainThreadTimer.h"
+#include "iplug/igraphics/HostedEditor.h"
 #include "vst3/SingleComponentEffect.h"
 
 namespace iplug {
@@ -25,6 +27,8 @@ public:
 
   IPlugVST3(const PluginCreationInfo& info, const Config& config);
   ~IPlugVST3() override;
+
+  static constexpr int kIdlePeriodMs = 20;
 
   // IComponent
   tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
@@ -74,11 +78,15 @@ private:
   // Main thread: the controller shows the processor's current values.
   void RefreshControllerValues();
   void SetControllerBypass(Steinberg::int32 flag);
+  // What calls the idle hook, by platform (IPlugVST3MainLoopLinux.cpp, IPlugVST3MainLoopWin.cpp):
+  // started as the instance is made, on the thread that makes it; ends with the instance.
+  void StartMainLoop();
 
   std::atomic<bool> mHostBypass{false};                 // written by the audio thread, read by state save
   IPlugVST3BypassParameter* mBypassParameter = nullptr; // owned by the controller's container
   igraphics::HostedEditor mEditor{*this, GetConfig()};  // main thread
   IPlugVST3View* mView = nullptr;                       // main thread; the host owns it
+  std::unique_ptr<MainThreadTimer> mIdleTimer;          // the creating thread; Windows
 };
 
 } // namespace iplug

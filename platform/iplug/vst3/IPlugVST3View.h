@@ -8,9 +8,10 @@ namespace iplug {
 
 class IPlugVST3;
 
-// The editor view a VST3 host embeds on Linux ("X11EmbedWindowID"). It gets its timer and the X
-// connection's events through the host's IRunLoop, which the frame offers; without one it
-// refuses to attach. It holds a reference to the plug-in, so the plug-in outlives it. Main thread.
+// The editor view a VST3 host embeds: on Linux in an X11 window ("X11EmbedWindowID"), with its
+// timer and the X connection's events through the host's IRunLoop, which the frame offers
+// (without one it refuses to attach); on Windows in an HWND ("HWND"), whose window needs no run
+// loop. It holds a reference to the plug-in, so the plug-in outlives it. Main thread.
 class IPlugVST3View final : public Steinberg::IPlugView, public Steinberg::IPlugViewContentScaleSupport {
 public:
   using tresult = Steinberg::tresult;
@@ -50,7 +51,7 @@ public:
   // IPlugViewContentScaleSupport
   tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
 
-  // The run loop's calls, main thread.
+  // The run loop's calls, main thread (Linux).
   void OnEvents();
   void OnTimer();
 
@@ -58,14 +59,18 @@ private:
   class RunLoopHandler;
 
   ~IPlugVST3View();
-  tresult Attach(void* parent);
   tresult Resize(const Steinberg::ViewRect& newSize);
+  // By platform (IPlugVST3ViewLinux.cpp, IPlugVST3ViewWin.cpp).
+  static Steinberg::FIDString PlatformType();
+  bool CanAttach() const;
+  void TakeRunLoop(Steinberg::IPlugFrame& frame);
+  tresult Attach(void* parent);
   void Detach();
 
   IPlugVST3& mPlugin;
   std::atomic<Steinberg::uint32> mRefs{1};
   Steinberg::IPlugFrame* mFrame = nullptr; // a reference of ours while set
-  // Kept past setFrame(nullptr): some hosts drop the frame before removed().
+  // Linux. Kept past setFrame(nullptr): some hosts drop the frame before removed().
   Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
   // What the run loop calls: an object of its own, so that references the host keeps to it do
   // not keep the view alive. Set while attached.

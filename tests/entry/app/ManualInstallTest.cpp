@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "ChildProcess.h"
@@ -20,9 +19,14 @@ TEST(ManualInstall, ThePicturesTheManualShowsLieBesideIt) {
   const std::string doc = prefix.Path() + "/share/doc/Brindlewick";
   const std::string manual = ReadFile(doc + "/README.md");
   ASSERT_FALSE(manual.empty());
-  const std::regex picture(R"(!\[[^\]]*\]\(([^)]+)\))");
+  // Pictures are written ![text](path); GCC's std::regex draws false warnings under ASan.
   int pictures = 0;
-  for (std::sregex_iterator it(manual.begin(), manual.end(), picture), end; it != end; ++it, ++pictures)
-    EXPECT_TRUE(std::filesystem::is_regular_file(doc + "/" + (*it)[1].str())) << (*it)[1].str();
+  for (size_t at = manual.find("!["); at != std::string::npos; at = manual.find("![", at + 2)) {
+    const size_t open = manual.find("](", at), close = manual.find(')', open);
+    if (open == std::string::npos || close == std::string::npos) break;
+    const std::string path = manual.substr(open + 2, close - open - 2);
+    EXPECT_TRUE(std::filesystem::is_regular_file(doc + "/" + path)) << path;
+    ++pictures;
+  }
   EXPECT_GT(pictures, 0);
 }

@@ -10,7 +10,7 @@ using ClapExtensionTest = ClapInstanceTest;
 TEST_F(ClapExtensionTest, AnswersExactlyTheExtensionsOfItsTable) {
   for (const char* id :
        {CLAP_EXT_STATE, CLAP_EXT_RENDER, CLAP_EXT_LATENCY, CLAP_EXT_AUDIO_PORTS, CLAP_EXT_AUDIO_PORTS_CONFIG,
-        CLAP_EXT_PARAMS, CLAP_EXT_TAIL, CLAP_EXT_GUI, CLAP_EXT_TIMER_SUPPORT, CLAP_EXT_POSIX_FD_SUPPORT})
+        CLAP_EXT_PARAMS, CLAP_EXT_TAIL, CLAP_EXT_GUI}) // and the main loop's, by platform (MainLoop*Test.cpp)
     EXPECT_NE(Plugin()->get_extension(Plugin(), id), nullptr) << id;
   for (const char* id :
        {CLAP_EXT_STATE_CONTEXT, CLAP_EXT_PRESET_LOAD, CLAP_EXT_TRACK_INFO, CLAP_EXT_QUICK_CONTROLS,

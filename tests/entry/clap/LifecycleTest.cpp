@@ -13,16 +13,6 @@ using namespace std::chrono_literals;
 
 using testing_support::ThreadCount;
 
-template <typename Condition> bool WaitFor(Condition condition, std::chrono::milliseconds limit = 5000ms) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
-
 using ClapLifecycleTest = ClapModuleTest;
 
 TEST_F(ClapLifecycleTest, RefusesCallsInTheWrongState) {
@@ -103,7 +93,12 @@ TEST_F(ClapLifecycleTest, RefusesCallsInTheWrongState) {
 }
 
 TEST_F(ClapLifecycleTest, TwoHundredCyclesLeaveNoThreadBehind) {
-  ClapInstance{factory}; // a sanitizer's runtime may start a thread of its own with the first one
+  {
+    // A sanitizer's runtime may start a thread of its own with the first one an instance starts
+    // (its timer, at activation).
+    ClapInstance warmUp(factory);
+    ASSERT_TRUE(warmUp.Start());
+  }
   const int threadsBefore = ThreadCount();
   for (int cycle = 0; cycle < 200; ++cycle) {
     ClapInstance instance(factory);
@@ -144,23 +139,6 @@ TEST_F(ClapLifecycleTest, TwoThreadsCreatingAtOnceBothGetWorkingInstances) {
   first.join();
   second.join();
   EXPECT_EQ(working.load(), 20);
-}
-
-TEST_F(ClapLifecycleTest, IdleTimerAsksForMainThreadCallbacksUntilDestroy) {
-  auto instance = std::make_unique<ClapInstance>(factory);
-  ASSERT_NE(instance->plugin, nullptr);
-  plughost::ClapHost& host = instance->host;
-  ASSERT_TRUE(WaitFor([&] { return host.CallbackRequests() >= 3; })) << host.CallbackRequests();
-  EXPECT_TRUE(host.RunRequestedCallback(instance->plugin)); // runs the framework's idle
-  ASSERT_TRUE(instance->Start());
-  instance->Stop();
-
-  // Nothing calls the host once destroy has returned.
-  instance->plugin->destroy(instance->plugin);
-  instance->plugin = nullptr;
-  const int requests = host.CallbackRequests();
-  std::this_thread::sleep_for(60ms);
-  EXPECT_EQ(host.CallbackRequests(), requests);
 }
 
 TEST_F(ClapLifecycleTest, AnInstanceNeverInitialisedStartsNoTimer) {

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "EditorFixture.h"
+#include "support/ProcessResources.h"
 // After gtest: Xlib's macros would meet gtest's names.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -14,6 +15,39 @@ using plughost::EditorSession;
 
 constexpr size_t kOutputParam = 24; // the Output knob, 455, 412, 545, 502 in the editor
 constexpr size_t kBypassParam = 22; // its lamp lies in 734, 2, 760, 28
+
+// Every window on the server below `window`.
+int WindowsBelow(Display* display, Window window) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &n))
+    return 0;
+  int count = static_cast<int>(n);
+  for (unsigned i = 0; i < n; ++i)
+    count += WindowsBelow(display, children[i]);
+  if (children)
+    XFree(children);
+  return count;
+}
+
+// What an editor takes from the process and the server while it is open.
+struct Holdings {
+  int descriptors;
+  int sharedMemory;
+  int windows;
+  bool operator==(const Holdings&) const = default;
+};
+
+Holdings HoldingsNow(Display* display) {
+  XSync(display, False);
+  return {testing_support::OpenDescriptorCount(), testing_support::AttachedSharedMemoryCount(),
+          WindowsBelow(display, DefaultRootWindow(display))};
+}
+
+void PrintTo(const Holdings& h, std::ostream* os) {
+  *os << h.descriptors << " descriptors, " << h.sharedMemory << " shared-memory segments, " << h.windows
+      << " windows";
+}
 
 class EditorInHostTest : public XServerTest, public testing::WithParamInterface<HostCase> {
 protected:
@@ -130,7 +164,10 @@ TEST_P(EditorInHostTest, LampsAreCurrentTheMomentTheEditorOpens) {
   EXPECT_TRUE(Capture().AnyIn(734, 2, 760, 28, lit));
 }
 
-TEST_P(EditorInHostTest, ClosesAndReopensLeavingTheHostsLoopAsItWas) {
+TEST_P(EditorInHostTest, ClosesAndReopensLeavingTheHostsLoopAndTheProcessAsTheyWere) {
+  const std::unique_ptr<Display, int (*)(Display*)> server(XOpenDisplay(sServer->Display().c_str()),
+                                                           &XCloseDisplay);
+  ASSERT_NE(server, nullptr);
   Open();
   Frames(50ms);
   const size_t timersOpen = mSession->Loop().TimerCount(), fdsOpen = mSession->Loop().FdCount();
@@ -140,14 +177,20 @@ TEST_P(EditorInHostTest, ClosesAndReopensLeavingTheHostsLoopAsItWas) {
   EXPECT_LE(timersClosed, timersOpen);
   EXPECT_LE(fdsClosed, fdsOpen);
 
+  const Holdings closed = HoldingsNow(server.get());
   for (int cycle = 0; cycle < 100; ++cycle) {
     Open();
+    if (cycle == 0) {
+      ASSERT_GT(testing_support::AttachedSharedMemoryCount(), closed.sharedMemory)
+          << "the first frame, drawn at opening, goes through shared memory";
+    }
     mSession->RunOnce(0ms);
     mSession->CloseEditor();
     mSession->RunOnce(0ms);
   }
   EXPECT_EQ(mSession->Loop().TimerCount(), timersClosed);
   EXPECT_EQ(mSession->Loop().FdCount(), fdsClosed);
+  EXPECT_EQ(HoldingsNow(server.get()), closed);
 
   Open();
   Frames();

@@ -42,7 +42,9 @@ protected:
     if (mDisplay)
       XCloseDisplay(mDisplay);
   }
-  unsigned long Parent() { return mSession->Window().Id(); }
+  unsigned long Parent() {
+    return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(mSession->Window().Parent()));
+  }
   // The parent's child windows, as the server sees them.
   std::vector<Window> Children() {
     XSync(mDisplay, False);

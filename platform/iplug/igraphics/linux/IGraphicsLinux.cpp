@@ -11,16 +11,6 @@ namespace iplug::igraphics {
 
 namespace {
 
-IMouseMod ModOf(const X11Event& e) {
-  IMouseMod mod;
-  mod.L = e.button == X11Event::kLeft || e.leftHeld;
-  mod.R = e.button == X11Event::kRight || e.rightHeld;
-  mod.S = e.shift;
-  mod.C = e.control;
-  mod.A = e.alt;
-  return mod;
-}
-
 int VirtualKeyOf(uint32_t keysym) {
   switch (keysym) {
   case XK_Return:
@@ -131,35 +121,25 @@ bool IGraphicsLinux::OnWindowEvent(const X11Event& e) {
     mExposed.push_back(IRECT(x, y, x + static_cast<float>(e.width), y + static_cast<float>(e.height)));
     break;
   case X11Event::Kind::MouseDown:
-    if (e.doubleClick)
-      OnMouseDblClick(x, y, ModOf(e));
-    else
-      OnMouseDown(x, y, ModOf(e));
-    mLastX = x;
-    mLastY = y;
+    mPointer.Down(*this, x, y, e);
     break;
   case X11Event::Kind::MouseUp:
-    OnMouseUp(x, y, ModOf(e));
+    OnMouseUp(x, y, WindowPointer::ModOf(e));
     break;
   case X11Event::Kind::MouseMove:
-    if (e.leftHeld || e.rightHeld)
-      OnMouseDrag(x, y, x - mLastX, y - mLastY, ModOf(e));
-    else
-      OnMouseOver(x, y, ModOf(e));
-    mLastX = x;
-    mLastY = y;
+    mPointer.Move(*this, x, y, e);
     break;
   case X11Event::Kind::MouseLeave:
     OnMouseOut();
     break;
   case X11Event::Kind::Wheel:
-    OnMouseWheel(x, y, ModOf(e), e.wheel);
+    OnMouseWheel(x, y, WindowPointer::ModOf(e), e.wheel);
     break;
   case X11Event::Kind::KeyDown: {
     IKeyPress key(nullptr, VirtualKeyOf(e.keysym), e.shift, e.control, e.alt);
     static_assert(sizeof(key.utf8) == sizeof(e.text));
     std::memcpy(key.utf8, e.text, sizeof(key.utf8) - 1);
-    return OnKeyDown(mLastX, mLastY, key);
+    return OnKeyDown(mPointer.LastX(), mPointer.LastY(), key);
   }
   case X11Event::Kind::Resized:
   case X11Event::Kind::CloseRequest:

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "iplug/igraphics/IGraphicsCairo.h"
+#include "iplug/igraphics/IHostedWindow.h"
+#include "iplug/igraphics/WindowPointer.h"
 #include "iplug/igraphics/linux/X11Window.h"
 
 namespace iplug::igraphics {
@@ -11,7 +13,7 @@ namespace iplug::igraphics {
 // The graphics context in a window of a host's: the cairo image shown in an X11 child window,
 // the window's events turned into the context's input. Without a parent it stays offscreen.
 // The host's main loop drives it (EventFd, ProcessEvents, OnFrame); all of it on that thread.
-class IGraphicsLinux : public IGraphicsCairo {
+class IGraphicsLinux : public IGraphicsCairo, public IHostedWindow {
 public:
   IGraphicsLinux(IGEditorDelegate& dlg, int w, int h, int fps = 60, float scale = 1.f);
   ~IGraphicsLinux() override;
@@ -22,15 +24,15 @@ public:
   void CloseWindow() override;
   void* GetWindow() override;
   void PlatformResize() override;
-  void ShowWindow(bool visible);
+  void ShowWindow(bool visible) override;
 
   // The X connection's descriptor, readable when events wait; -1 without a window.
-  int EventFd() const;
+  int EventFd() const override;
   // Hands the window's waiting events to the controls; never waits.
-  void ProcessEvents();
+  void ProcessEvents() override;
   // One frame: advances animations, draws what is dirty and shows it with what the server asked
   // to see again.
-  void OnFrame();
+  void OnFrame() override;
 
 private:
   // Whether the editor used the event; keys it did not use go on to the host.
@@ -39,8 +41,7 @@ private:
 
   std::unique_ptr<X11Window> mWindow;
   std::vector<IRECT> mExposed; // pixel rectangles to show again at the next frame
-  float mLastX = 0.f;
-  float mLastY = 0.f;
+  WindowPointer mPointer;
 };
 
 } // namespace iplug::igraphics

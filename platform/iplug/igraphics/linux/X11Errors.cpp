@@ -9,7 +9,8 @@ namespace {
 
 struct TrappedDisplay {
   Display* display;
-  int errors;
+  bool failed;                   // some request has failed since the trap was set
+  unsigned long lastErrorSerial; // the newest failed request's; a connection reports in order
 };
 
 // Main thread only, as every Xlib call of ours.
@@ -17,16 +18,8 @@ std::vector<TrappedDisplay>& Trapped() {
   static std::vector<TrappedDisplay> displays;
   return displays;
 }
-XErrorHandler gPreviousHandler = nullptr;
-
-int OnError(Display* display, XErrorEvent* event) {
-  for (TrappedDisplay& trapped : Trapped())
-    if (trapped.display == display) {
-      ++trapped.errors;
-      return 0;
-    }
-  return gPreviousHandler ? gPreviousHandler(display, event) : 0;
-}
+int gScopeDepth = 0;
+XErrorHandler gOuterHandler = nullptr; // the one in place when the outermost scope began
 
 TrappedDisplay* Find(Display* display) {
   auto& displays = Trapped();
@@ -35,12 +28,38 @@ TrappedDisplay* Find(Display* display) {
   return it == displays.end() ? nullptr : &*it;
 }
 
+int OnError(Display* display, XErrorEvent* event) {
+  if (TrappedDisplay* trapped = Find(display)) {
+    trapped->failed = true;
+    trapped->lastErrorSerial = event->serial;
+    return 0;
+  }
+  return gOuterHandler ? gOuterHandler(display, event) : 0;
+}
+
 } // namespace
 
+X11ErrorScope::X11ErrorScope() {
+  if (gScopeDepth++ > 0)
+    return;
+  gOuterHandler = XSetErrorHandler(&OnError);
+  // Ours left in place by someone who saved and put it back late: never chain to ourselves.
+  if (gOuterHandler == &OnError)
+    gOuterHandler = nullptr;
+}
+
+X11ErrorScope::~X11ErrorScope() {
+  if (--gScopeDepth > 0)
+    return;
+  // A handler someone set during our call stays; ours does not.
+  const XErrorHandler current = XSetErrorHandler(gOuterHandler);
+  if (current != &OnError)
+    XSetErrorHandler(current);
+  gOuterHandler = nullptr;
+}
+
 X11ErrorTrap::X11ErrorTrap(Display* display) : mDisplay(display) {
-  if (Trapped().empty())
-    gPreviousHandler = XSetErrorHandler(&OnError);
-  Trapped().push_back({display, 0});
+  Trapped().push_back({display, false, 0});
 }
 
 X11ErrorTrap::~X11ErrorTrap() {
@@ -48,22 +67,13 @@ X11ErrorTrap::~X11ErrorTrap() {
   displays.erase(std::remove_if(displays.begin(), displays.end(),
                                 [&](const TrappedDisplay& t) { return t.display == mDisplay; }),
                  displays.end());
-  if (!displays.empty())
-    return;
-  // Put the earlier handler back only if nobody replaced ours meanwhile.
-  XErrorHandler current = XSetErrorHandler(gPreviousHandler);
-  if (current != &OnError)
-    XSetErrorHandler(current);
-  gPreviousHandler = nullptr;
 }
 
-bool X11ErrorTrap::SyncWithoutError() {
+bool X11ErrorTrap::SyncWithoutError(unsigned long mark) {
+  X11ErrorScope scope;
   XSync(mDisplay, False);
-  TrappedDisplay* trapped = Find(mDisplay);
-  const bool clean = !trapped || trapped->errors == 0;
-  if (trapped)
-    trapped->errors = 0;
-  return clean;
+  const TrappedDisplay* trapped = Find(mDisplay);
+  return !trapped || !trapped->failed || trapped->lastErrorSerial < mark;
 }
 
 } // namespace iplug::igraphics

@@ -11,6 +11,7 @@ namespace iplug::igraphics {
 
 std::unique_ptr<X11ShmImage> X11ShmImage::Create(Display* display, X11ErrorTrap& trap, int width,
                                                  int height) {
+  X11ErrorScope scope;
   if (width <= 0 || height <= 0 || !XShmQueryExtension(display))
     return nullptr;
   std::unique_ptr<X11ShmImage> shm(new X11ShmImage(display, XShmGetEventBase(display) + ShmCompletion));
@@ -33,12 +34,15 @@ std::unique_ptr<X11ShmImage> X11ShmImage::Create(Display* display, X11ErrorTrap&
   }
   shm->mSegment.shmaddr = shm->mImage->data = static_cast<char*>(address);
   shm->mSegment.readOnly = False;
+  // Only the attach's own answer counts: an earlier request that failed says nothing of it.
+  const unsigned long mark = trap.Mark();
   XShmAttach(display, &shm->mSegment);
-  shm->mAttached = trap.SyncWithoutError();
+  shm->mAttached = trap.SyncWithoutError(mark);
   return shm->mAttached ? std::move(shm) : nullptr;
 }
 
 X11ShmImage::~X11ShmImage() {
+  X11ErrorScope scope;
   if (mAttached) {
     XShmDetach(mDisplay, &mSegment);
     XSync(mDisplay, False);
@@ -52,6 +56,7 @@ X11ShmImage::~X11ShmImage() {
 }
 
 void X11ShmImage::Put(Window window, GC gc, const uint8_t* pixels, int stride, int x, int y, int w, int h) {
+  X11ErrorScope scope;
   for (int row = y; row < y + h; ++row)
     std::memcpy(mImage->data + static_cast<size_t>(row) * static_cast<size_t>(mImage->bytes_per_line) +
                     static_cast<size_t>(x) * 4,

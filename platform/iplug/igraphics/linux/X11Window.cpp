@@ -18,6 +18,11 @@ constexpr unsigned long kDoubleClickMs = 400;
 constexpr int kDoubleClickDistance = 4;
 constexpr long kXEmbedVersion = 0;
 constexpr long kXEmbedMapped = 1;
+// The XEmbed messages we speak, by their numbers in the protocol.
+constexpr long kXEmbedEmbeddedNotify = 0;
+constexpr long kXEmbedRequestFocus = 3;
+constexpr long kXEmbedFocusIn = 4;
+constexpr long kXEmbedFocusOut = 5;
 
 Display* Dpy(void* display) {
   return static_cast<Display*>(display);
@@ -42,6 +47,7 @@ void ReadModifiers(unsigned int state, X11Event& event) {
 X11Window::X11Window(void* display, Handler handler) : mDisplay(display), mHandler(std::move(handler)) {}
 
 std::unique_ptr<X11Window> X11Window::Create(const Options& options, Handler handler, std::string& error) {
+  X11ErrorScope scope;
   if (options.width <= 0 || options.height <= 0) {
     error = "the window size is not positive";
     return nullptr;
@@ -60,6 +66,7 @@ std::unique_ptr<X11Window> X11Window::Create(const Options& options, Handler han
     return nullptr;
   }
   const Window parent = options.parent ? options.parent : RootWindow(display, screen);
+  window->mXEmbedAtom = XInternAtom(display, "_XEMBED", False);
 
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None; // we paint every pixel ourselves
@@ -68,6 +75,7 @@ std::unique_ptr<X11Window> X11Window::Create(const Options& options, Handler han
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                           LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask |
                           FocusChangeMask;
+  unsigned long mark = window->mTrap->Mark();
   window->mWindow =
       XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(options.width),
                     static_cast<unsigned>(options.height), 0, CopyFromParent, InputOutput, CopyFromParent,
@@ -75,7 +83,7 @@ std::unique_ptr<X11Window> X11Window::Create(const Options& options, Handler han
   window->mParent = options.parent;
   window->mWidth = options.width;
   window->mHeight = options.height;
-  if (!window->mTrap->SyncWithoutError()) {
+  if (!window->mTrap->SyncWithoutError(mark)) {
     error = "the parent is not a window of this display";
     window->mWindow = 0;
     return nullptr;
@@ -95,9 +103,10 @@ std::unique_ptr<X11Window> X11Window::Create(const Options& options, Handler han
     Atom protocols[] = {window->mDeleteAtom};
     XSetWMProtocols(display, window->mWindow, protocols, 1);
   }
+  mark = window->mTrap->Mark();
   XMapWindow(display, window->mWindow);
   // Some hosts give up on an editor whose window the server has not seen mapped yet.
-  if (!window->mTrap->SyncWithoutError()) {
+  if (!window->mTrap->SyncWithoutError(mark)) {
     error = "the window could not be mapped";
     return nullptr;
   }
@@ -105,6 +114,7 @@ std::unique_ptr<X11Window> X11Window::Create(const Options& options, Handler han
 }
 
 X11Window::~X11Window() {
+  X11ErrorScope scope;
   Display* display = Dpy(mDisplay);
   mShm.reset();
   if (mGC)
@@ -121,6 +131,7 @@ int X11Window::ConnectionFd() const {
 }
 
 void X11Window::ProcessEvents() {
+  X11ErrorScope scope;
   Display* display = Dpy(mDisplay);
   while (XPending(display) > 0) {
     XEvent event;
@@ -179,8 +190,7 @@ void X11Window::Dispatch(void* xevent) {
     mLastPressTime = e.xbutton.time;
     mLastPressX = event.x;
     mLastPressY = event.y;
-    // Embedded windows get keys only with the focus, which a click gives them.
-    XSetInputFocus(Dpy(mDisplay), mWindow, RevertToParent, CurrentTime);
+    TakeFocus(e.xbutton.time);
     break;
   }
   case MotionNotify:
@@ -231,17 +241,70 @@ void X11Window::Dispatch(void* xevent) {
     event.height = mHeight;
     break;
   case ClientMessage:
+    if (e.xclient.message_type == mXEmbedAtom && e.xclient.format == 32) {
+      if (!OnXEmbedMessage(e.xclient.data.l[1], static_cast<unsigned long>(e.xclient.data.l[3])))
+        return;
+      event.kind = X11Event::Kind::FocusLost;
+      break;
+    }
     if (!mDeleteAtom || static_cast<Atom>(e.xclient.data.l[0]) != mDeleteAtom)
       return;
     event.kind = X11Event::Kind::CloseRequest;
     break;
+  case FocusIn:
+    if (e.xfocus.detail != NotifyPointer)
+      mFocused = true;
+    return;
   case FocusOut:
+    // A grab (a host's menu) or a move to the pointer's window leaves the focus ours to come back.
+    if (e.xfocus.mode != NotifyGrab && e.xfocus.detail != NotifyPointer && e.xfocus.detail != NotifyInferior)
+      mFocused = false;
     event.kind = X11Event::Kind::FocusLost;
     break;
   default:
     return;
   }
   mHandler(event);
+}
+
+// Embedded windows get keys only with the focus, which a click gives them. An XEmbed embedder
+// keeps the X focus itself and passes keys on: it is asked, and answers with XEMBED_FOCUS_IN.
+// Taking the X focus from under it sends the host focus events it does not expect (one host
+// crashes on them while it closes). Elsewhere the window takes the focus itself, when it lacks it.
+void X11Window::TakeFocus(unsigned long time) {
+  if (mFocused)
+    return;
+  Display* display = Dpy(mDisplay);
+  if (!mEmbedder) {
+    XSetInputFocus(display, mWindow, RevertToParent, CurrentTime);
+    return;
+  }
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = mEmbedder;
+  request.xclient.message_type = mXEmbedAtom;
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = static_cast<long>(time);
+  request.xclient.data.l[1] = kXEmbedRequestFocus;
+  XSendEvent(display, mEmbedder, False, NoEventMask, &request);
+  XFlush(display);
+}
+
+bool X11Window::OnXEmbedMessage(long message, unsigned long data1) {
+  switch (message) {
+  case kXEmbedEmbeddedNotify:
+    // data1 names the embedder's window; where it is missing, the embedder is the parent.
+    mEmbedder = data1 ? data1 : mParent;
+    return false;
+  case kXEmbedFocusIn:
+    mFocused = true;
+    return false;
+  case kXEmbedFocusOut:
+    mFocused = false;
+    return true;
+  default:
+    return false;
+  }
 }
 
 // Sent as the server would have propagated it had we not selected keys: to whoever listens for
@@ -261,6 +324,7 @@ void X11Window::ForwardKey(void* xevent) {
 
 void X11Window::Blit(const uint8_t* pixels, int stride, int imageWidth, int imageHeight, int x, int y, int w,
                      int h) {
+  X11ErrorScope scope;
   if (!pixels || stride < imageWidth * 4)
     return;
   const int left = std::max({x, 0}), top = std::max({y, 0});
@@ -299,6 +363,7 @@ void X11Window::Blit(const uint8_t* pixels, int stride, int imageWidth, int imag
 }
 
 bool X11Window::Capture(std::vector<uint32_t>& pixels) {
+  X11ErrorScope scope;
   Display* display = Dpy(mDisplay);
   XSync(display, False);
   XWindowAttributes attributes{};
@@ -332,6 +397,7 @@ bool X11Window::FrameUsesSharedMemory(int imageWidth, int imageHeight) {
 }
 
 void X11Window::Flush() {
+  X11ErrorScope scope;
   mFrameStarted = false;
   XFlush(Dpy(mDisplay));
 }
@@ -345,6 +411,7 @@ void X11Window::ScreenSize(int& width, int& height) const {
 void X11Window::Resize(int width, int height) {
   if (width <= 0 || height <= 0)
     return;
+  X11ErrorScope scope;
   mWidth = width;
   mHeight = height;
   XResizeWindow(Dpy(mDisplay), mWindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
@@ -353,11 +420,13 @@ void X11Window::Resize(int width, int height) {
 
 // Synced, not only flushed: the host may look at the window through its own connection next.
 void X11Window::Show() {
+  X11ErrorScope scope;
   XMapWindow(Dpy(mDisplay), mWindow);
   XSync(Dpy(mDisplay), False);
 }
 
 void X11Window::Hide() {
+  X11ErrorScope scope;
   XUnmapWindow(Dpy(mDisplay), mWindow);
   XSync(Dpy(mDisplay), False);
 }

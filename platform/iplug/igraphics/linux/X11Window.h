@@ -71,6 +71,10 @@ private:
   X11Window(void* display, Handler handler);
   void Dispatch(void* xevent);
   void ForwardKey(void* xevent);
+  // At a press: the keyboard focus, from the embedder where there is one.
+  void TakeFocus(unsigned long time);
+  // An XEmbed message from the embedder; true when it took the focus away.
+  bool OnXEmbedMessage(long message, unsigned long data1);
   // At a frame's first Blit: whether the frame goes through shared memory.
   bool FrameUsesSharedMemory(int imageWidth, int imageHeight);
 
@@ -85,7 +89,10 @@ private:
   bool mFrameShm = false;
   unsigned long mDeleteAtom = 0;
   unsigned long mParent = 0; // 0 for a top-level window: nobody to pass keys to
-  int mX = 0;                // our place in the parent, for the forwarded keys' coordinates
+  unsigned long mXEmbedAtom = 0;
+  unsigned long mEmbedder = 0; // set once an XEmbed embedder has told us it took us in
+  bool mFocused = false;       // the X focus, or the embedder's XEMBED_FOCUS_IN
+  int mX = 0;                  // our place in the parent, for the forwarded keys' coordinates
   int mY = 0;
   int mWidth = 0;
   int mHeight = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "iplug/igraphics/linux/X11Window.h"
+#include "support/ProcessResources.h"
 #include "support/XvfbServer.h"
 
 using iplug::igraphics::X11Event;
@@ -89,18 +90,52 @@ protected:
     XSync(mHost, False);
   }
 
-  // The host's side: key events that reached its window, read while the editor's window runs.
+  // The host's side: events that reached its windows, read while the editor's window runs.
+  bool HostEventsUntil(std::vector<XEvent>& events, const std::function<bool()>& done,
+                       std::chrono::milliseconds limit = std::chrono::seconds(1)) {
+    return PumpUntil(
+        [&] {
+          while (XPending(mHost) > 0) {
+            XEvent e;
+            XNextEvent(mHost, &e);
+            events.push_back(e);
+          }
+          return done();
+        },
+        limit);
+  }
   bool HostKeysUntil(std::vector<XKeyEvent>& keys, const std::function<bool()>& done) {
-    return PumpUntil([&] {
-      while (XPending(mHost) > 0) {
-        XEvent e;
-        XNextEvent(mHost, &e);
+    std::vector<XEvent> events;
+    return HostEventsUntil(events, [&] {
+      for (const XEvent& e : events)
         if (e.type == KeyPress || e.type == KeyRelease)
           keys.push_back(e.xkey);
-      }
+      events.clear();
       return done();
     });
   }
+
+  Window HostFocus() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(mHost, &focus, &revert);
+    return focus;
+  }
+
+  // The host as an XEmbed embedder: one message to the editor's window.
+  void SendXEmbed(long message, unsigned long data1 = 0) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = mWindow->Id();
+    e.xclient.message_type = XInternAtom(mHost, "_XEMBED", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = CurrentTime;
+    e.xclient.data.l[1] = message;
+    e.xclient.data.l[3] = static_cast<long>(data1);
+    XSendEvent(mHost, mWindow->Id(), False, NoEventMask, &e);
+    XSync(mHost, False);
+  }
+  static constexpr long kEmbeddedNotify = 0, kRequestFocus = 3, kFocusIn = 4;
 
   void TypeKey(KeySym keysym) {
     const KeyCode code = XKeysymToKeycode(mHost, keysym);
@@ -219,8 +254,9 @@ TEST_F(X11WindowTest, KeysTheEditorDoesNotUseGoOnToTheParentPressAndRelease) {
   mUses = [](const X11Event& e) { return e.kind == X11Event::Kind::KeyDown && e.keysym == XK_Escape; };
   XSelectInput(mHost, mParent, KeyPressMask | KeyReleaseMask);
   Embed();
-  FakeClick(50, 40); // the focus
-  ASSERT_TRUE(PumpUntil([&] { return Saw(X11Event::Kind::MouseUp); }));
+  // A click gives the focus; keys typed before the server has moved it would go elsewhere.
+  FakeClick(50, 40);
+  ASSERT_TRUE(PumpUntil([&] { return Saw(X11Event::Kind::MouseUp) && HostFocus() == mWindow->Id(); }));
 
   TypeKey(XK_Escape);
   XTestFakeKeyEvent(mHost, XKeysymToKeycode(mHost, XK_Control_L), True, CurrentTime);
@@ -264,6 +300,92 @@ TEST_F(X11WindowTest, KeysTheEditorDoesNotUseGoOnToTheParentPressAndRelease) {
   PumpUntil([] { return false; }, std::chrono::milliseconds(100));
   HostKeysUntil(keys, [] { return true; });
   EXPECT_TRUE(keys.empty());
+}
+
+// An embedder keeps the X focus and passes keys on: a click asks it for the focus, once, and
+// takes none from it.
+TEST_F(X11WindowTest, InAnXEmbedEmbedderAClickAsksForTheFocusAndForcesNone) {
+  Embed();
+  XSetInputFocus(mHost, mParent, RevertToParent, CurrentTime);
+  SendXEmbed(kEmbeddedNotify, mParent);
+  const Atom xembed = XInternAtom(mHost, "_XEMBED", False);
+  auto focusRequests = [&](const std::vector<XEvent>& events) {
+    return std::count_if(events.begin(), events.end(), [&](const XEvent& e) {
+      return e.type == ClientMessage && e.xclient.window == mParent && e.xclient.message_type == xembed &&
+             e.xclient.data.l[1] == kRequestFocus;
+    });
+  };
+
+  std::vector<XEvent> events;
+  FakeClick(50, 40);
+  EXPECT_TRUE(HostEventsUntil(events, [&] { return focusRequests(events) > 0; }));
+  EXPECT_EQ(HostFocus(), mParent);
+
+  // Once it has the focus, further clicks ask nothing.
+  SendXEmbed(kFocusIn);
+  events.clear();
+  FakeClick(60, 40);
+  FakeClick(90, 40);
+  HostEventsUntil(
+      events, [] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_EQ(focusRequests(events), 0);
+  EXPECT_EQ(HostFocus(), mParent);
+}
+
+int gHostErrors = 0;
+int CountHostError(Display*, XErrorEvent*) {
+  ++gHostErrors;
+  return 0;
+}
+
+// Xlib's handler is the process's: between the window's calls it is the host's, and inside one
+// (the host's own code runs there, in the event handler) the host's failed requests still reach
+// it. The window's own go nowhere else.
+TEST_F(X11WindowTest, TheErrorHandlerIsTheWindowsOnlyDuringItsCalls) {
+  const XErrorHandler previous = XSetErrorHandler(&CountHostError);
+  gHostErrors = 0;
+  Embed();
+  EXPECT_EQ(XSetErrorHandler(&CountHostError), &CountHostError);
+
+  mUses = [this](const X11Event& e) {
+    if (e.kind == X11Event::Kind::MouseDown) {
+      XMapWindow(mHost, 0x3FFFFFF); // nobody's window
+      XSync(mHost, False);
+    }
+    return true;
+  };
+  FakeClick(50, 40);
+  ASSERT_TRUE(PumpUntil([&] { return Saw(X11Event::Kind::MouseUp); }));
+  EXPECT_EQ(gHostErrors, 1);
+
+  XDestroyWindow(mHost, mParent);
+  XSync(mHost, False);
+  std::vector<uint32_t> pixels(200 * 100);
+  mWindow->Blit(reinterpret_cast<const uint8_t*>(pixels.data()), 800, 200, 100, 0, 0, 200, 100);
+  mWindow->Flush();
+  mWindow->Resize(10, 10);
+  mWindow->ProcessEvents();
+  mWindow.reset();
+  EXPECT_EQ(gHostErrors, 1);
+  EXPECT_EQ(XSetErrorHandler(previous), &CountHostError);
+}
+
+// A request of the window's that fails on its own is no failure of the shared-memory image made
+// after it: here the focus a click takes, when the host has hidden the window meanwhile.
+TEST_F(X11WindowTest, AnEarlierFailedRequestLeavesFramesOnSharedMemory) {
+  Embed();
+  FakeClick(50, 40);
+  XUnmapWindow(mHost, mParent);
+  XSync(mHost, False);
+  ASSERT_TRUE(PumpUntil([&] { return Saw(X11Event::Kind::MouseUp); }));
+
+  const int attachedBefore = testing_support::AttachedSharedMemoryCount();
+  std::vector<uint32_t> pixels(200 * 100, 0xFF405060u);
+  mWindow->Blit(reinterpret_cast<const uint8_t*>(pixels.data()), 800, 200, 100, 0, 0, 200, 100);
+  mWindow->Flush();
+  EXPECT_EQ(testing_support::AttachedSharedMemoryCount(), attachedBefore + 1);
+  mWindow.reset();
+  EXPECT_EQ(testing_support::AttachedSharedMemoryCount(), attachedBefore);
 }
 
 TEST_F(X11WindowTest, ExposureAndResizeAreReported) {
