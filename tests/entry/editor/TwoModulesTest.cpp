@@ -2,6 +2,7 @@
 // process-wide error handler for its own calls. Whatever order the editors open and close in,
 // and once either module is unloaded, an X error must reach the handler in place (here the
 // host's), never code that has gone with its module.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -101,7 +102,8 @@ TEST_F(TwoModulesTest, AnXErrorAfterEitherModuleIsUnloadedReachesTheHostsHandler
     XMapWindow(mDisplay, parent);
     XSync(mDisplay, False);
     std::string error;
-    ASSERT_TRUE(kept.Editor().Open(parent, error)) << error;
+    void* const handle = reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent));
+    ASSERT_TRUE(kept.Editor().Open(handle, error)) << error;
     kept.RunFor(30ms);
     XDestroyWindow(mDisplay, parent);
     XSync(mDisplay, False);
