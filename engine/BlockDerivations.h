@@ -42,8 +42,20 @@ struct BlockSettings {
   uint32_t switches;
   uint32_t unused; // no padding: the comparison covers every byte
 
-  bool operator==(const BlockSettings& o) const { return std::memcmp(this, &o, sizeof(*this)) == 0; }
+  // Word by word with no early exit, inline: a library call and its branches cost more than the
+  // few words themselves.
+  bool operator==(const BlockSettings& o) const {
+    constexpr size_t kWords = sizeof(BlockSettings) / sizeof(uint64_t);
+    uint64_t a[kWords], b[kWords];
+    std::memcpy(a, this, sizeof(a));
+    std::memcpy(b, &o, sizeof(b));
+    uint64_t differ = 0;
+    for (size_t i = 0; i < kWords; ++i)
+      differ |= a[i] ^ b[i];
+    return differ == 0;
+  }
 };
+static_assert(sizeof(BlockSettings) % sizeof(uint64_t) == 0);
 static_assert(sizeof(BlockSettings::values) / sizeof(double) == sizeof(kBlockSettingParams) / sizeof(int));
 
 // How a piece's buffers lie to each other, for the places they were found at; a host keeps its
@@ -53,9 +65,12 @@ struct BufferOverlaps {
   const double* out[2];
   int frames;
   bool sidechain;
-  bool operator==(const BufferOverlaps& o) const {
-    return in[0] == o.in[0] && in[1] == o.in[1] && in[2] == o.in[2] && in[3] == o.in[3] &&
-           out[0] == o.out[0] && out[1] == o.out[1] && frames == o.frames && sidechain == o.sidechain;
+  // Field by field against the block's own pointers. A record built to compare with would be
+  // written field by field and read back in wider words, which stalls the loads.
+  bool Holds(const double* const* inputs, const double* const* outputs, int nFrames,
+             bool useSidechain) const {
+    return in[0] == inputs[0] && in[1] == inputs[1] && in[2] == inputs[2] && in[3] == inputs[3] &&
+           out[0] == outputs[0] && out[1] == outputs[1] && frames == nFrames && sidechain == useSidechain;
   }
   // Results.
   bool inputsUnderOutputs; // a main input shares memory with an output

@@ -63,15 +63,14 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
                              {inputs[detector], inputs[detector + 1]},
                              {outputs[0], outputs[1]},
                              {mGRMeterL.data(), mGRMeterR.data()}};
-  const BufferOverlaps places{{inputs[0], inputs[1], inputs[2], inputs[3]},
-                              {outputs[0], outputs[1]},
-                              nFrames,
-                              useSidechain,
-                              false,
-                              false};
   BufferOverlaps& overlaps = mDerived.overlaps;
-  if (!mDerived.overlapsValid || !(places == overlaps)) {
-    overlaps = places;
+  if (!mDerived.overlapsValid || !overlaps.Holds(inputs, outputs, nFrames, useSidechain)) {
+    overlaps = {{inputs[0], inputs[1], inputs[2], inputs[3]},
+                {outputs[0], outputs[1]},
+                nFrames,
+                useSidechain,
+                false,
+                false};
     overlaps.inputsUnderOutputs =
         Overlaps(inputs[0], outputs[0], nFrames) || Overlaps(inputs[0], outputs[1], nFrames) ||
         Overlaps(inputs[1], outputs[0], nFrames) || Overlaps(inputs[1], outputs[1], nFrames);
