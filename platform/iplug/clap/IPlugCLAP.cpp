@@ -120,7 +120,8 @@ bool IPlugCLAP::init() {
     mHostTimers = nullptr;
   if (mHostFds && (!mHostFds->register_fd || !mHostFds->unregister_fd))
     mHostFds = nullptr;
-  requestHostCallback();
+  if (AnswersMainLoopExtensions()) // elsewhere our own window timer does the idle work
+    requestHostCallback();
   return true;
 }
 
