@@ -35,6 +35,10 @@ public:
   void ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override {
     ProcessAudio(inputs, outputs, nFrames);
   }
+  // The sidechain pair is read only while the detectors listen to it.
+  bool ReadsInput(int channel) const override {
+    return channel < 2 || mExtSidechain.load(std::memory_order_relaxed);
+  }
   void OnReset() override { ResetForStream(); }
   void OnActivate(bool) override { ResetForStream(); }
   // Possibly on the audio thread: the lamps then wait for the next idle call.

@@ -55,8 +55,11 @@ void Brindlewick::ProcessAudio(sample** inputs, sample** outputs, int nFrames) {
 void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   static_assert(std::tuple_size_v<decltype(mInputConnected)> == iplug::kMaxInputChannels);
   mInputConnected = InputsConnected();
-  const bool useSidechain =
-      mExtSidechain.load(std::memory_order_relaxed) && mInputConnected[2] && mInputConnected[3];
+  // A sidechain the framework left out (the switch came on after it asked) is heard from the
+  // next piece on, as if it had been switched then.
+  const std::array<bool, iplug::kMaxInputChannels>& leftOut = InputsLeftOut();
+  const bool useSidechain = mExtSidechain.load(std::memory_order_relaxed) && mInputConnected[2] &&
+                            mInputConnected[3] && !leftOut[2] && !leftOut[3];
 
   const int detector = useSidechain ? 2 : 0;
   const FrameBuffers buffers{{inputs[0], inputs[1]},
