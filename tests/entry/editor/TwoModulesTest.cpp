@@ -102,8 +102,7 @@ TEST_F(TwoModulesTest, AnXErrorAfterEitherModuleIsUnloadedReachesTheHostsHandler
     XMapWindow(mDisplay, parent);
     XSync(mDisplay, False);
     std::string error;
-    void* const handle = reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent));
-    ASSERT_TRUE(kept.Editor().Open(handle, error)) << error;
+    ASSERT_TRUE(kept.Editor().Open(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)), error)) << error;
     kept.RunFor(30ms);
     XDestroyWindow(mDisplay, parent);
     XSync(mDisplay, False);
