@@ -54,8 +54,8 @@ void FullRedrawBench(benchmark::State& state, float scale) {
     editor.FullRedraw();
 }
 
-void MetersOnlyBench(benchmark::State& state) {
-  OpenEditor editor(1.f);
+void MetersOnlyBench(benchmark::State& state, float scale) {
+  OpenEditor editor(scale);
   int step = 0;
   for (auto _ : state) {
     editor.MoveMeters(++step);
@@ -65,7 +65,8 @@ void MetersOnlyBench(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(FullRedrawBench, 800x534, 1.f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FullRedrawBench, 1600x1068, 2.f)->Unit(benchmark::kMillisecond);
-BENCHMARK(MetersOnlyBench)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MetersOnlyBench, 800x534, 1.f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MetersOnlyBench, 1600x1068, 2.f)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's real time for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -4,10 +4,14 @@
 // plug-in's callbacks (on_timer, on_fd, on_main_thread) took in it. plugin_core_percent relates
 // that CPU time to the wall time it was measured over, in the same run; host_core_percent is the
 // whole main thread's, the host's own loop included. The editor-closed run is the baseline of
-// idle work alone.
+// idle work alone. Per frame (one on_timer call: the plug-in's frame tick), the breakdown gives
+// each kind of callback's CPU time and how many calls of it came: on_timer draws and sends the
+// frame, on_fd reads the X server's replies and events, on_main_thread is asked for by the
+// audio thread.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -53,6 +57,11 @@ void MainThread(benchmark::State& state, bool editorOpen, double scale) {
   plughost::ClapHost& host = dynamic_cast<plughost::ClapPlugin&>(session->Plugin()).Host();
   const double cpuStart = ThreadCpuSeconds(), wallStart = WallSeconds();
   const double pluginStart = host.PluginCallbackSeconds();
+  using Kind = plughost::ClapHost::CallbackKind;
+  constexpr Kind kKinds[] = {Kind::Timer, Kind::Fd, Kind::MainThread};
+  plughost::ClapHost::CallbackCost before[3];
+  for (int k = 0; k < 3; ++k)
+    before[k] = host.PluginCallbackCost(kKinds[k]);
   for (auto _ : state) {
     const double plugin = host.PluginCallbackSeconds();
     session->RunFor(16ms);
@@ -61,6 +70,17 @@ void MainThread(benchmark::State& state, bool editorOpen, double scale) {
   const double wall = WallSeconds() - wallStart;
   state.counters["plugin_core_percent"] = 100.0 * (host.PluginCallbackSeconds() - pluginStart) / wall;
   state.counters["host_core_percent"] = 100.0 * (ThreadCpuSeconds() - cpuStart) / wall;
+  const double frames =
+      std::max(1.0, static_cast<double>(host.PluginCallbackCost(Kind::Timer).calls - before[0].calls));
+  const char* const names[] = {"timer", "fd", "main"};
+  for (int k = 0; k < 3; ++k) {
+    const plughost::ClapHost::CallbackCost& now = host.PluginCallbackCost(kKinds[k]);
+    state.counters[std::string(names[k]) + "_us_per_frame"] =
+        1e6 * (now.seconds - before[k].seconds) / frames;
+    if (k > 0)
+      state.counters[std::string(names[k]) + "_calls_per_frame"] =
+          static_cast<double>(now.calls - before[k].calls) / frames;
+  }
 }
 
 void EditorOpen(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "ProcessAudioBench.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,12 @@ void AddEngineBenchmarks(Rounds& rounds) {
 }
 
 void PrintEngineRatios(const Rounds& rounds) {
-  std::printf("\nProcessAudio time per frame as a ratio of the floor (fastest rounds):\n");
+  std::printf("\nProcessAudio time per frame as a ratio of the floor (fastest rounds), and the\n"
+              "small blocks' time per frame as a ratio of the large ones':\n");
   std::printf("  %-16s", "setting");
   for (int frames : kBenchFrames)
     std::printf(" %8d", frames);
-  std::printf("\n");
+  std::printf(" %5d/%d\n", kBenchFrames[1], kBenchFrames[0]);
   for (const BenchSetting& setting : BenchSettings()) {
     std::printf("  %-16s", setting.name);
     for (int frames : kBenchFrames) {
@@ -87,6 +89,10 @@ void PrintEngineRatios(const Rounds& rounds) {
       else
         std::printf(" %8s", "-");
     }
+    const double large = rounds.FastestNsPerFrame(EngineBenchName(setting.name, kBenchFrames[0]));
+    const double small = rounds.FastestNsPerFrame(EngineBenchName(setting.name, kBenchFrames[1]));
+    if (large > 0.0 && small > 0.0)
+      std::printf(" %8.3f", small / large);
     std::printf("\n");
   }
 }

@@ -7,6 +7,8 @@
 // construction fail part-way, released in reverse.
 Brindlewick::Brindlewick(const iplug::PluginCreationInfo& info) : BrindlewickBase(info, kBrindlewickConfig) {
   InitParameters(*this);
+  for (size_t i = 0; i < mSettingParams.size(); ++i)
+    mSettingParams[i] = iplug::IPluginBase::GetParam(kBlockSettingParams[i]);
   mMakeGraphicsFunc = EditorGraphicsFunction{this};
   mLayoutFunc = EditorLayoutFunction{this};
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <iterator>
 
 #include "engine/BlockDerivations.h"
 #include "engine/DspState.h"
@@ -33,6 +34,10 @@ public:
   // Framework hooks.
   void ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override {
     ProcessAudio(inputs, outputs, nFrames);
+  }
+  // The sidechain pair is read only while the detectors listen to it.
+  bool ReadsInput(int channel) const override {
+    return channel < 2 || mExtSidechain.load(std::memory_order_relaxed);
   }
   void OnReset() override { ResetForStream(); }
   void OnActivate(bool) override { ResetForStream(); }
@@ -98,6 +103,8 @@ private:
   enum EditorRefresh : unsigned { kRefreshLamps = 1u << 0, kRefreshValues = 1u << 1 };
 
   void ProcessPiece(iplug::sample** inputs, iplug::sample** outputs, int nFrames);
+  // The loop's constants and features for a piece's settings, into mDerived.
+  void MakeConstants(const BlockSettings& settings);
   void RequestEditorRefresh(unsigned what, iplug::EParamSource source);
   void CarryOutEditorRefresh();
   bool DspStateIsFinite() const;
@@ -117,4 +124,6 @@ private:
   double mHighpassA1 = 0.0, mHighpassA2 = 0.0, mHighpassA3 = 0.0;
   // Audio thread: per-block quantities with the parameter values they came from.
   BlockDerivations mDerived;
+  // The parameters of kBlockSettingParams, looked up once: the table does not change.
+  std::array<const iplug::IParam*, std::size(kBlockSettingParams)> mSettingParams{};
 };

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
+#include <iterator>
 
 #include "editor/ControlTags.h"
 #include "engine/Brindlewick.h"
@@ -11,72 +11,6 @@
 using iplug::sample;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDbToLog = 0.1151292546497; // exp(dB * this) is the amplitude
-constexpr double kSeedScale = 1.18e-17;
-constexpr double kLowpassRunsBelow = 0.4999;
-
-void SetLowpassCoefficients(FixedLowpass& f, double sampleRate) {
-  f.freq = 24000.0 / sampleRate;
-  f.reso = 0.7071;
-  const double k = std::tan(kPi * f.freq);
-  const double norm = 1.0 / (1.0 + k / f.reso + k * k);
-  f.a0 = k * k * norm;
-  f.a1 = 2.0 * f.a0;
-  f.a2 = f.a0;
-  f.b1 = 2.0 * (k * k - 1.0) * norm;
-  f.b2 = (1.0 - k / f.reso + k * k) * norm;
-}
-
-void CopyLowpassCoefficients(const FixedLowpass& from, FixedLowpass& to) {
-  to.freq = from.freq;
-  to.reso = from.reso;
-  to.a0 = from.a0;
-  to.a1 = from.a1;
-  to.a2 = from.a2;
-  to.b1 = from.b1;
-  to.b2 = from.b2;
-}
-
-const SideDerivation& DeriveSide(SideDerivation& d, double pressure, double speed, double mewiness,
-                                 double pawClaw, double rateScale) {
-  if (d.valid && pressure == d.pressure && speed == d.speed && mewiness == d.mewiness &&
-      pawClaw == d.pawClaw && rateScale == d.rateScale)
-    return d;
-  d.threshold = 1.0 - pressure * 0.0095;
-  const double speedPower = std::pow(1.28 - speed / 100.0, 5.0);
-  d.releaseRate = speedPower * 32768.0 / rateScale;
-  d.fastestRate = std::sqrt(speedPower * 32768.0) / rateScale;
-  d.mewinessBase = mewiness / 100.0;
-  d.pawClawDepth = -(pawClaw / 100.0 - 0.5) * 1.618033988749895;
-  d.invThreshold = 1.0 / d.threshold;
-  d.steady = d.pawClawDepth == 0.0;
-  d.steadySine = d.steady ? std::sin(d.mewinessBase) : 0.0;
-  d.pressure = pressure;
-  d.speed = speed;
-  d.mewiness = mewiness;
-  d.pawClaw = pawClaw;
-  d.rateScale = rateScale;
-  d.valid = true;
-  return d;
-}
-
-void SetSideQuantities(CompressorSide& side, const SideDerivation& d) {
-  side.threshold = d.threshold;
-  side.releaseRate = d.releaseRate;
-  side.fastestRate = d.fastestRate;
-  side.mewinessBase = d.mewinessBase;
-  side.pawClawDepth = d.pawClawDepth;
-}
-
-double GainOf(DbToGain& cached, double dB) {
-  if (!(dB == cached.dB)) {
-    cached.gain = std::exp(dB * kDbToLog);
-    cached.dB = dB;
-  }
-  return cached.gain;
-}
 
 // As addresses: comparing pointers into different buffers with < is unspecified.
 bool Overlaps(const sample* a, const sample* b, int nFrames) {
@@ -119,15 +53,37 @@ void Brindlewick::ProcessAudio(sample** inputs, sample** outputs, int nFrames) {
 }
 
 void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
-  for (int c = 0; c < 4; ++c)
-    mInputConnected[c] = IsChannelConnected(iplug::kInput, c);
-  const bool useSidechain =
-      mExtSidechain.load(std::memory_order_relaxed) && mInputConnected[2] && mInputConnected[3];
+  static_assert(std::tuple_size_v<decltype(mInputConnected)> == iplug::kMaxInputChannels);
+  mInputConnected = InputsConnected();
+  // A sidechain the framework left out (the switch came on after it asked) is heard from the
+  // next piece on, as if it had been switched then.
+  const std::array<bool, iplug::kMaxInputChannels>& leftOut = InputsLeftOut();
+  const bool useSidechain = mExtSidechain.load(std::memory_order_relaxed) && mInputConnected[2] &&
+                            mInputConnected[3] && !leftOut[2] && !leftOut[3];
+
+  const int detector = useSidechain ? 2 : 0;
+  const FrameBuffers buffers{{inputs[0], inputs[1]},
+                             {inputs[detector], inputs[detector + 1]},
+                             {outputs[0], outputs[1]},
+                             {mGRMeterL.data(), mGRMeterR.data()}};
+  BufferOverlaps& overlaps = mDerived.overlaps;
+  if (!mDerived.overlapsValid || !overlaps.Holds(inputs, outputs, nFrames, useSidechain)) {
+    overlaps = {{inputs[0], inputs[1], inputs[2], inputs[3]},
+                {outputs[0], outputs[1]},
+                nFrames,
+                useSidechain,
+                false,
+                false};
+    overlaps.inputsUnderOutputs =
+        Overlaps(inputs[0], outputs[0], nFrames) || Overlaps(inputs[0], outputs[1], nFrames) ||
+        Overlaps(inputs[1], outputs[0], nFrames) || Overlaps(inputs[1], outputs[1], nFrames);
+    overlaps.partly = PartlyOverlapping(buffers, nFrames);
+    mDerived.overlapsValid = true;
+  }
 
   // The input meter measures the block's input even where the host processes in place.
   const sample* meterInputs[2] = {inputs[0], inputs[1]};
-  if (Overlaps(inputs[0], outputs[0], nFrames) || Overlaps(inputs[0], outputs[1], nFrames) ||
-      Overlaps(inputs[1], outputs[0], nFrames) || Overlaps(inputs[1], outputs[1], nFrames)) {
+  if (overlaps.inputsUnderOutputs) {
     std::copy(inputs[0], inputs[0] + nFrames, mInputCopyL.begin());
     std::copy(inputs[1], inputs[1] + nFrames, mInputCopyR.begin());
     meterInputs[0] = mInputCopyL.data();
@@ -142,10 +98,8 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
     return;
   }
 
-  // Settings that hold for the piece: read once, they choose the loop.
-  // The framework's own table, without a virtual call per parameter.
-  auto param = [this](int paramIdx) { return iplug::IPluginBase::GetParam(paramIdx); };
-  auto value = [&param](int paramIdx) { return param(paramIdx)->Value(); };
+  // Settings that hold for the piece: read once, they choose the loop. What they make is kept
+  // and made again only when one of them differs.
   const bool limitL = mGRLimitOnL.load(std::memory_order_relaxed);
   const bool limitR = mGRLimitOnR.load(std::memory_order_relaxed);
   const bool softClipOn = mSoftClipOn.load(std::memory_order_relaxed);
@@ -153,67 +107,22 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   const bool leftActive = mLeftActive.load(std::memory_order_relaxed);
   const bool rightActive = mRightActive.load(std::memory_order_relaxed);
   const double sampleRate = GetSampleRate();
-  const double minGain = std::exp(-2.7631021115928);
-  const double rateScale = sampleRate * 2.2675736961451248e-05;
-  const SideDerivation& sideL = DeriveSide(mDerived.left, value(kPressureL), value(kSpeedL),
-                                           value(kMewinessL), value(kPawClawL), rateScale);
-  const SideDerivation& sideR = DeriveSide(mDerived.right, value(kPressureR), value(kSpeedR),
-                                           value(kMewinessR), value(kPawClawR), rateScale);
-  SetSideQuantities(mCompL, sideL);
-  SetSideQuantities(mCompR, sideR);
-  const double wet = value(kDryWet) / 100.0;
-  constexpr double kNoFloor = -std::numeric_limits<double>::infinity();
-  const double grFloorL = limitL ? 1.0 / GainOf(mDerived.grLimitL, value(kGRLimitL)) : kNoFloor;
-  const double grFloorR = limitR ? 1.0 / GainOf(mDerived.grLimitR, value(kGRLimitR)) : kNoFloor;
-  if (sampleRate != mDerived.lowpassRate) {
-    SetLowpassCoefficients(mDerived.lowpass, sampleRate);
-    mDerived.lowpassRate = sampleRate;
+  BlockSettings settings;
+  for (size_t i = 0; i < std::size(settings.values); ++i)
+    settings.values[i] = mSettingParams[i]->Value();
+  settings.sampleRate = sampleRate;
+  settings.seedL = mDenormSeedL;
+  settings.seedR = mDenormSeedR;
+  settings.switches = (limitL ? 1u : 0u) | (limitR ? 2u : 0u) | (softClipOn ? 4u : 0u) |
+                      (highpassOn ? 8u : 0u) | (leftActive ? 16u : 0u) | (rightActive ? 32u : 0u);
+  settings.unused = 0;
+  if (!mDerived.settingsValid || !(settings == mDerived.settings)) {
+    MakeConstants(settings);
+    mDerived.settings = settings;
+    mDerived.settingsValid = true;
   }
-  CopyLowpassCoefficients(mDerived.lowpass, mDetectorLowpass);
-  CopyLowpassCoefficients(mDerived.lowpass, mOutputLowpass);
-  const FixedLowpass& lowpass = mDerived.lowpass;
-
-  unsigned features = 0;
-  if (value(kMidSide) != 0.0)
-    features |= kLoopMidSide;
-  if (!sideL.steady || !sideR.steady)
-    features |= kLoopCurveSines;
-  if (lowpass.freq < kLowpassRunsBelow)
-    features |= kLoopLowpasses;
-  if (highpassOn)
-    features |= kLoopHighpass;
-  if (softClipOn)
-    features |= kLoopSoftClip;
-  const double makeupL = GainOf(mDerived.makeupL, value(kMakeupL));
-  const double makeupR = GainOf(mDerived.makeupR, value(kMakeupR));
-  if (makeupL != 1.0 || makeupR != 1.0 || limitL || limitR || wet != 1.0 || !leftActive || !rightActive)
-    features |= kLoopOutputStage;
-
-  FrameConstants constants;
-  constants.threshold = SidePair(sideL.threshold, sideR.threshold);
-  constants.invThreshold = SidePair(sideL.invThreshold, sideR.invThreshold);
-  constants.releaseRate = SidePair(sideL.releaseRate, sideR.releaseRate);
-  constants.fastestRate = SidePair(sideL.fastestRate, sideR.fastestRate);
-  constants.seed = SidePair(static_cast<double>(mDenormSeedL) * kSeedScale,
-                            static_cast<double>(mDenormSeedR) * kSeedScale);
-  constants.steadySine = SidePair(sideL.steadySine, sideR.steadySine);
-  constants.grFloor = SidePair(grFloorL, grFloorR);
-  constants.makeup = SidePair(makeupL, makeupR);
-  constants.wet = wet;
-  constants.dry = 1.0 - wet;
-  constants.mixesDry = MaskOf(wet != 1.0, wet != 1.0);
-  constants.active = MaskOf(leftActive, rightActive);
-  constants.pawClawDepth = SidePair(sideL.pawClawDepth, sideR.pawClawDepth);
-  constants.mewinessBase = SidePair(sideL.mewinessBase, sideR.mewinessBase);
-  constants.minGain = minGain;
-  constants.lowpassA0 = lowpass.a0;
-  constants.lowpassA1 = lowpass.a1;
-  constants.lowpassA2 = lowpass.a2;
-  constants.lowpassB1 = lowpass.b1;
-  constants.lowpassB2 = lowpass.b2;
-  constants.sampleRate = sampleRate;
-  constants.highpassHz = param(kSidechainHP);
-  constants.outputDb = param(kOutput);
+  const FrameConstants& constants = mDerived.constants;
+  const unsigned features = mDerived.features;
 
   FrameState state;
   state.speedA = SidePair(mCompL.speedA, mCompR.speedA);
@@ -239,13 +148,8 @@ void Brindlewick::ProcessPiece(sample** inputs, sample** outputs, int nFrames) {
   state.detector.highpassA2 = mHighpassA2;
   state.detector.highpassA3 = mHighpassA3;
 
-  const int detector = useSidechain ? 2 : 0;
-  const FrameBuffers buffers{{inputs[0], inputs[1]},
-                             {inputs[detector], inputs[detector + 1]},
-                             {outputs[0], outputs[1]},
-                             {mGRMeterL.data(), mGRMeterR.data()}};
   const FrameLoop loop = FrameLoopFor(features);
-  if (!PartlyOverlapping(buffers, nFrames)) {
+  if (!overlaps.partly) {
     loop(constants, state, buffers, nFrames);
   } else {
     // The loop reads a few frames ahead of what it writes: buffers that overlap at an offset

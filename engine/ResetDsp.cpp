@@ -1,7 +1,7 @@
 #include "engine/Brindlewick.h"
 
 #include <cmath>
-#include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -35,22 +35,40 @@ void Brindlewick::ResetDsp() {
   mDenormSeedR = DrawSeed(mSeedGenerator);
   mSidechainHighpass.ic1eq = 0.0;
   mSidechainHighpass.ic2eq = 0.0;
+  mDerived.settingsValid = false; // the seeds and the low-passes' coefficients are new
 }
 
+// v * 0 is zero for every finite v and NaN otherwise: sums tell them all, with no branch per
+// value. Four sums side by side, so that the check is no long chain of dependent additions.
 bool Brindlewick::DspStateIsFinite() const {
-  auto finite = [](std::initializer_list<double> values) {
-    for (double v : values)
-      if (!std::isfinite(v))
-        return false;
-    return true;
-  };
-  auto sideFinite = [&](const CompressorSide& s) {
-    return finite({s.speedA, s.speedB, s.gainA, s.gainB, s.slew});
-  };
-  auto lowpassFinite = [&](const FixedLowpass& f) {
-    return finite({f.stateL1, f.stateL2, f.stateR1, f.stateR2});
-  };
-  return sideFinite(mCompL) && sideFinite(mCompR) && finite({mClipL.held, mClipR.held}) &&
-         lowpassFinite(mDetectorLowpass) && lowpassFinite(mOutputLowpass) &&
-         finite({mSidechainHighpass.ic1eq, mSidechainHighpass.ic2eq});
+  const double values[] = {mCompL.speedA,
+                           mCompL.speedB,
+                           mCompL.gainA,
+                           mCompL.gainB,
+                           mCompL.slew,
+                           mCompR.speedA,
+                           mCompR.speedB,
+                           mCompR.gainA,
+                           mCompR.gainB,
+                           mCompR.slew,
+                           mClipL.held,
+                           mClipR.held,
+                           mDetectorLowpass.stateL1,
+                           mDetectorLowpass.stateL2,
+                           mDetectorLowpass.stateR1,
+                           mDetectorLowpass.stateR2,
+                           mOutputLowpass.stateL1,
+                           mOutputLowpass.stateL2,
+                           mOutputLowpass.stateR1,
+                           mOutputLowpass.stateR2,
+                           mSidechainHighpass.ic1eq,
+                           mSidechainHighpass.ic2eq,
+                           0.0,
+                           0.0};
+  static_assert(std::size(values) % 4 == 0);
+  double zero[4] = {};
+  for (size_t i = 0; i < std::size(values); i += 4)
+    for (size_t k = 0; k < 4; ++k)
+      zero[k] += values[i + k] * 0.0;
+  return (zero[0] + zero[1]) + (zero[2] + zero[3]) == 0.0;
 }

@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev
-  libcairo2-dev libstb-dev fonts-freefont-ttf # the editor: drawing, glyph rasterising, its font
+  libcairo2-dev libpixman-1-dev libstb-dev fonts-freefont-ttf # the editor: drawing, glyph rasterising, its font
   libx11-dev libxext-dev libxtst-dev xvfb # the editor window, and the X server its tests run on
   ardour # a real VST3 host for the module test: its scanner and headless Lua session
   # The standalone program. librtaudio-dev alone would pull in JACK1's development files and

@@ -64,10 +64,14 @@ void IPlugProcessor::ProcessPiece(const T* const* inputs, int nInputs, T* const*
   for (int c = 0; c < kMaxInputChannels; ++c) {
     const T* host = (inputs && c < nInputs) ? inputs[c] : nullptr;
     mInputConnected[c] = host != nullptr;
+    mInputLeftOut[c] = false;
     if (!host) {
       in[c] = mSilence.data();
     } else if constexpr (kWide) {
       in[c] = const_cast<sample*>(host + offset); // the hook reads its inputs only
+    } else if (!ReadsInput(c)) {
+      in[c] = mSilence.data(); // widening samples nobody reads would be the conversion's only cost
+      mInputLeftOut[c] = true;
     } else {
       std::copy(host + offset, host + offset + nFrames, mInputCopies[c].begin());
       in[c] = mInputCopies[c].data();

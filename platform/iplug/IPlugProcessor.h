@@ -39,11 +39,18 @@ public:
   virtual void ProcessMidiMsg(const IMidiMsg& /*msg*/) {}
   // A host stopped processing, on its main or its audio thread; a new stream follows.
   virtual void OnProcessingStopped() { OnReset(); }
+  // Audio thread, before each piece of 32-bit samples: whether the block hook may read the
+  // samples of connected input `channel` in it. One it will not read is not widened: the hook
+  // gets silence there, and InputsLeftOut says so for the piece.
+  virtual bool ReadsInput(int /*channel*/) const { return true; }
 
   double GetSampleRate() const { return mSampleRate.load(std::memory_order_relaxed); }
   int GetBlockSize() const { return mBlockSize; }
   // Audio thread: as set for the block being processed.
   bool IsChannelConnected(ERoute direction, int channel) const;
+  const std::array<bool, kMaxInputChannels>& InputsConnected() const { return mInputConnected; }
+  // Connected inputs the hook gets silence in because it said it would not read them.
+  const std::array<bool, kMaxInputChannels>& InputsLeftOut() const { return mInputLeftOut; }
   const std::vector<IOConfig>& GetIOConfigs() const { return mIOConfigs; }
 
   // Wrapper side, main thread while processing is stopped. SetBlockSize sizes our own
@@ -74,6 +81,7 @@ private:
   std::array<std::vector<double>, kMaxInputChannels> mInputCopies;    // 32-bit inputs widened
   std::array<std::vector<double>, kMaxOutputChannels> mOutputBuffers; // sinks and 32-bit outputs
   std::array<bool, kMaxInputChannels> mInputConnected{};              // audio thread
+  std::array<bool, kMaxInputChannels> mInputLeftOut{};                // audio thread
   std::array<bool, kMaxOutputChannels> mOutputConnected{};            // audio thread
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "EditorFixture.h"
 #include "editor/ControlTags.h"
@@ -25,6 +26,14 @@ bool AnyPixel(EditorPlugin& plugin, const IRECT& r, bool (*test)(unsigned)) {
 void SendLevel(EditorPlugin& plugin, int tag, float peak, float avg) {
   iplug::PeakAvgMessage<2> m{tag, 2, 0, {{{peak, avg}, {peak, avg}}}};
   plugin.SendControlMsgFromDelegate(tag, 0, sizeof(m), &m);
+}
+
+int DifferingPixels(IGraphicsCairo& a, IGraphicsCairo& b) {
+  int differing = 0;
+  for (int y = 0; y < a.WindowHeight(); ++y)
+    for (int x = 0; x < a.WindowWidth(); ++x)
+      differing += a.GetPixel(x, y) != b.GetPixel(x, y);
+  return differing;
 }
 
 } // namespace
@@ -92,11 +101,48 @@ TEST(Render, MovedMetersMatchAFreshDrawing) {
   fresh.Open().Resize(800, 534, 1.5f);
   sendAll(fresh, 0.4f);
   fresh.DrawAll();
-  int differing = 0;
-  for (int y = 0; y < g.WindowHeight(); ++y)
-    for (int x = 0; x < g.WindowWidth(); ++x)
-      differing += g.GetPixel(x, y) != fresh.Graphics().GetPixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingPixels(g, fresh.Graphics()), 0);
+}
+
+// Frames that draw only what moved on the meters: bars that grow and shrink, a peak that stays
+// while its bar moves, levels that reach zero and the ends of the track, the two channels apart.
+// After each frame the editor must equal a context that drew the same levels at once.
+TEST(Render, MetersDrawnPartByPartMatchAFreshDrawing) {
+  struct Step {
+    float peakL, avgL, peakR, avgR;
+  };
+  const Step steps[] = {
+      {0.5f, 0.25f, 0.5f, 0.25f}, {0.5f, 0.3f, 0.2f, 0.25f}, {0.9f, 0.02f, 0.f, 0.f},
+      {4.f, 2.f, 1e-5f, 1e-6f},   {0.f, 0.f, 0.7f, 0.1f},    {0.3f, 0.3f, 0.7f, 0.12f},
+  };
+  auto send = [](EditorPlugin& plugin, const Step& s) {
+    for (int tag : {kTagInputMeter, kTagOutputMeter, kTagGRMeter}) {
+      iplug::PeakAvgMessage<2> m{tag, 2, 0, {{{s.peakL, s.avgL}, {s.peakR, s.avgR}}}};
+      plugin.SendControlMsgFromDelegate(tag, 0, sizeof(m), &m);
+    }
+  };
+  // At 1.25 the panel only half covers the image's last row: a redraw there must clear first.
+  for (float scale : {1.f, 1.25f, 2.f}) {
+    SCOPED_TRACE(scale);
+    EditorPlugin moved;
+    IGraphicsCairo& g = moved.Open();
+    g.Resize(800, 534, scale);
+    moved.DrawAll();
+    moved.DrawAll();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.peakL);
+      send(moved, step);
+      moved.Frame();
+      EditorPlugin fresh;
+      fresh.Open().Resize(800, 534, scale);
+      send(fresh, step);
+      fresh.DrawAll();
+      EXPECT_EQ(DifferingPixels(g, fresh.Graphics()), 0);
+    }
+    // Levels sent again as they are move nothing: the frame draws nothing.
+    send(moved, steps[std::size(steps) - 1]);
+    EXPECT_TRUE(moved.Frame().Empty());
+  }
 }
 
 // The "0dB" label box reaches 2 units past the frame: the part past x = 501 is cut.

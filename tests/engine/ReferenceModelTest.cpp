@@ -722,6 +722,20 @@ const Case kCases[] = {
      .settings = {{kPressureL, 60}, {kPressureR, 60}},
      .laterChanges = {{1, kMidSide, 1}, {2, kBypass, 1}, {4, kBypass, 0}, {5, kSidechainHP, 250}},
      .reaches = kAttack | kBypassed | kHighpass},
+    // What a block derives once from its settings: a change between blocks, with no reset to
+    // start afresh, must show in the very next block.
+    {.name = "SettingsChangedBetweenBlocks",
+     .settings = {{kPressureL, 50}, {kPressureR, 50}},
+     .laterChanges = {{1, kPressureL, 80},
+                      {1, kMakeupR, 3},
+                      {2, kDryWet, 60},
+                      {3, kGRLimitL, 5},
+                      {3, kSpeedR, 70},
+                      {4, kPawClawL, 75},
+                      {5, kSideBypassL, 1},
+                      {6, kSoftClip, 0},
+                      {6, kMewinessR, 30}},
+     .reaches = kAttack | kFloor},
     // Read on every frame: a value cached from the first block would show here.
     {.name = "OutputChangedAfterTheFirstBlock",
      .settings = {{kPressureL, 50}, {kPressureR, 50}},

@@ -57,7 +57,20 @@ public:
   const std::vector<std::pair<uint32_t, uint32_t>>& ResizeRequests() const { return mResizeRequests; }
   int TimerRegistrations() const { return mTimerRegistrations; }
   // Main-thread CPU time spent inside the plug-in's on_timer, on_fd and on_main_thread calls.
-  double PluginCallbackSeconds() const { return mCallbackSeconds; }
+  double PluginCallbackSeconds() const {
+    double seconds = 0.0;
+    for (const CallbackCost& cost : mCallbackCosts)
+      seconds += cost.seconds;
+    return seconds;
+  }
+  enum class CallbackKind { Timer, Fd, MainThread, Count };
+  struct CallbackCost {
+    double seconds = 0.0; // main-thread CPU time
+    long calls = 0;
+  };
+  const CallbackCost& PluginCallbackCost(CallbackKind kind) const {
+    return mCallbackCosts[static_cast<int>(kind)];
+  }
   int FdRegistrations() const { return mFdRegistrations; }
 
 private:
@@ -84,7 +97,7 @@ private:
   static bool CLAP_ABI GuiRequestHide(const clap_host_t* host);
   static void CLAP_ABI GuiClosed(const clap_host_t* host, bool wasDestroyed);
   // Runs one of the plug-in's main-thread callbacks, adding up its CPU time.
-  template <typename F> void TimedCallback(F&& call);
+  template <typename F> void TimedCallback(CallbackKind kind, F&& call);
   // The editor extensions this host offers, or null.
   const void* EditorExtension(const char* id) const;
 
@@ -115,7 +128,7 @@ private:
   std::function<bool(uint32_t, uint32_t)> mResizeHandler;
   std::vector<std::pair<uint32_t, uint32_t>> mResizeRequests;
   int mTimerRegistrations = 0;
-  double mCallbackSeconds = 0.0;
+  CallbackCost mCallbackCosts[static_cast<int>(CallbackKind::Count)];
   int mFdRegistrations = 0;
 };
 

@@ -6,12 +6,14 @@
 
 namespace plughost {
 
-template <typename F> void ClapHost::TimedCallback(F&& call) {
+template <typename F> void ClapHost::TimedCallback(CallbackKind kind, F&& call) {
   timespec start{}, end{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
   call();
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-  mCallbackSeconds += static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
+  CallbackCost& cost = mCallbackCosts[static_cast<int>(kind)];
+  cost.seconds += static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
+  ++cost.calls;
 }
 
 const clap_host_timer_support_t ClapHost::kTimerSupport{&ClapHost::RegisterTimer, &ClapHost::UnregisterTimer};
@@ -44,7 +46,7 @@ void ClapHost::SetPluginForCallbacks(const clap_plugin_t* plugin) {
 bool ClapHost::RunRequestedCallback(const clap_plugin_t* plugin) {
   if (!mCallbackPending.exchange(false))
     return false;
-  TimedCallback([&] { plugin->on_main_thread(plugin); });
+  TimedCallback(CallbackKind::MainThread, [&] { plugin->on_main_thread(plugin); });
   return true;
 }
 
@@ -56,7 +58,7 @@ bool ClapHost::RegisterTimer(const clap_host_t* host, uint32_t periodMs, clap_id
   // Looked up at call time: the plug-in may register from its init, before its owner has set it.
   *timerId = self.mRunLoop->AddTimer(periodMs, [&self](uint32_t id) {
     if (self.mPluginTimers)
-      self.TimedCallback([&] { self.mPluginTimers->on_timer(self.mPlugin, id); });
+      self.TimedCallback(CallbackKind::Timer, [&] { self.mPluginTimers->on_timer(self.mPlugin, id); });
   });
   return true;
 }
@@ -73,7 +75,7 @@ bool ClapHost::RegisterFd(const clap_host_t* host, int fd, clap_posix_fd_flags_t
   ++self.mFdRegistrations;
   return self.mRunLoop->AddFd(fd, flags, [&self](int readyFd, uint32_t ready) {
     if (self.mPluginFds)
-      self.TimedCallback([&] { self.mPluginFds->on_fd(self.mPlugin, readyFd, ready); });
+      self.TimedCallback(CallbackKind::Fd, [&] { self.mPluginFds->on_fd(self.mPlugin, readyFd, ready); });
   });
 }
 

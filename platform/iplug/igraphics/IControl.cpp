@@ -44,7 +44,7 @@ void IControl::SetValueFromUserInput(double value) {
 }
 
 void IControl::SetDirty(bool triggerAction) {
-  mDirty = true;
+  MarkDirty();
   if (!triggerAction)
     return;
   if (mParamIdx > kNoParameter)
@@ -54,24 +54,34 @@ void IControl::SetDirty(bool triggerAction) {
     mActionFunc(this);
 }
 
+void IControl::SetDirtyPart(const IRECT& part) {
+  if (!mDirty) {
+    mDirty = true;
+    mPartOnly = true;
+    mDirtyPart = part;
+  } else if (mPartOnly) {
+    mDirtyPart = mDirtyPart.Union(part);
+  }
+}
+
 void IControl::Hide(bool hide) {
   if (mHide != hide) {
     mHide = hide;
-    mDirty = true;
+    MarkDirty();
   }
 }
 
 void IControl::OnMouseOver(float, float, const IMouseMod&) {
   if (!mMouseIsOver) {
     mMouseIsOver = true;
-    mDirty = true;
+    MarkDirty();
   }
 }
 
 void IControl::OnMouseOut() {
   if (mMouseIsOver) {
     mMouseIsOver = false;
-    mDirty = true;
+    MarkDirty();
   }
 }
 
@@ -80,7 +90,7 @@ void IControl::SetAnimation(IAnimationFunction f, int durationMs) {
   mAnimationStartMs = mGraphics ? mGraphics->GetTimeMs() : 0.0;
   mAnimationDurationMs = std::max(1, durationMs);
   mAnimationProgress = 0.0;
-  mDirty = true;
+  MarkDirty();
 }
 
 void IControl::Animate(double nowMs) {
@@ -93,13 +103,13 @@ void IControl::Animate(double nowMs) {
   }
   IAnimationFunction f = mAnimationFunc;
   f(this);
-  mDirty = true;
+  MarkDirty();
 }
 
 void IControl::OnEndAnimation() {
   mAnimationFunc = nullptr;
   mAnimationProgress = 0.0;
-  mDirty = true;
+  MarkDirty();
 }
 
 void SplashClickActionFunc(IControl* caller) {

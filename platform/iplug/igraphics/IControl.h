@@ -37,6 +37,8 @@ public:
   virtual ~IControl() = default;
 
   virtual void Draw(IGraphics& g) = 0;
+  // Whether Draw paints every pixel wholly inside the rectangle with opaque colour.
+  virtual bool IsOpaque() const { return false; }
 
   // Mouse and keys, in editor units. The defaults do nothing; a double-click counts as a press.
   virtual void OnMouseDown(float /*x*/, float /*y*/, const IMouseMod& /*mod*/) {}
@@ -84,8 +86,16 @@ public:
   // Marks the control for drawing; with triggerAction, the value goes to the parameter and the
   // action runs.
   virtual void SetDirty(bool triggerAction = true);
-  void SetClean() { mDirty = false; }
+  // Marks only a part of the control (editor units) for drawing: a frame draws the bounds of the
+  // parts marked since the last one, unless the whole control was marked as well.
+  void SetDirtyPart(const IRECT& part);
+  void SetClean() {
+    mDirty = false;
+    mPartOnly = false;
+  }
   bool IsDirty() const { return mDirty; }
+  // What a frame draws of this control while it is dirty, widened by padding.
+  IRECT DirtyRECT(float padding) const { return (mPartOnly ? mDirtyPart : mRECT).GetPadded(padding); }
 
   void SetActionFunction(IActionFunction f) { mActionFunc = std::move(f); }
   const IActionFunction& GetActionFunction() const { return mActionFunc; }
@@ -113,7 +123,14 @@ private:
   IGraphics* mGraphics = nullptr;
   int mParamIdx;
   int mTag = kNoTag;
+  void MarkDirty() {
+    mDirty = true;
+    mPartOnly = false;
+  }
+
   bool mDirty = true;
+  bool mPartOnly = false; // dirty through SetDirtyPart alone
+  IRECT mDirtyPart;
   bool mHide = false;
   bool mIgnoreMouse = false;
   bool mMouseIsOver = false;

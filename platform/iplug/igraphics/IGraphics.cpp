@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "iplug/ChildProcesses.h"
@@ -76,7 +77,7 @@ bool IGraphics::IsDirty(IRECTList& rects) {
   auto collect = [&](IControl& c) {
     c.Animate(now);
     if (c.IsDirty())
-      rects.Add(c.GetRECT().GetPadded(kClipPadding));
+      rects.Add(c.DirtyRECT(kClipPadding));
   };
   for (auto& control : mControls)
     collect(*control);
@@ -88,14 +89,21 @@ bool IGraphics::IsDirty(IRECTList& rects) {
 }
 
 IRECT IGraphics::PixelBounds(const IRECT& region) const {
-  const IRECT image(0.f, 0.f, static_cast<float>(WindowWidth()), static_cast<float>(WindowHeight()));
-  return region.GetScaled(GetTotalScale()).GetOutward().Intersect(image);
+  return PixelBounds(region, PixelFrame{*this});
 }
 
-void IGraphics::DrawControl(IControl& control, const IRECT& regionPixels) {
+IGraphics::PixelFrame::PixelFrame(const IGraphics& g)
+    : image(0.f, 0.f, static_cast<float>(g.WindowWidth()), static_cast<float>(g.WindowHeight())),
+      scale(g.GetTotalScale()) {}
+
+IRECT IGraphics::PixelBounds(const IRECT& region, const PixelFrame& frame) {
+  return region.GetScaled(frame.scale).GetOutward().Intersect(frame.image);
+}
+
+void IGraphics::DrawControl(IControl& control, const IRECT& regionPixels, const PixelFrame& frame) {
   if (control.IsHidden())
     return;
-  const IRECT clip = PixelBounds(control.GetRECT().GetPadded(kClipPadding)).Intersect(regionPixels);
+  const IRECT clip = PixelBounds(control.GetRECT().GetPadded(kClipPadding), frame).Intersect(regionPixels);
   if (clip.Empty())
     return;
   PushClip(clip);
@@ -103,18 +111,31 @@ void IGraphics::DrawControl(IControl& control, const IRECT& regionPixels) {
   PopClip();
 }
 
+// Pixels wholly inside the first control's rectangle: an opaque fill leaves nothing of what was
+// there before, cleared or not.
+bool IGraphics::FirstControlCovers(const IRECT& regionPixels, const PixelFrame& frame) const {
+  if (mControls.empty() || mControls.front()->IsHidden() || !mControls.front()->IsOpaque())
+    return false;
+  const IRECT r = mControls.front()->GetRECT().GetScaled(frame.scale);
+  constexpr float kMargin = 1.f / 64.f; // the back end's own rounding of the edges
+  const IRECT whole(std::ceil(r.L + kMargin), std::ceil(r.T + kMargin), std::floor(r.R - kMargin),
+                    std::floor(r.B - kMargin));
+  return whole.Contains(regionPixels);
+}
+
 void IGraphics::Draw(const IRECTList& rects) {
+  const PixelFrame frame(*this);
   for (const IRECT& region : rects) {
-    const IRECT pixels = PixelBounds(region);
+    const IRECT pixels = PixelBounds(region, frame);
     if (pixels.Empty())
       continue;
-    BeginRegion(pixels);
+    BeginRegion(pixels, !FirstControlCovers(pixels, frame));
     for (auto& control : mControls)
-      DrawControl(*control, pixels);
+      DrawControl(*control, pixels, frame);
     if (mCornerResizer)
-      DrawControl(*mCornerResizer, pixels);
+      DrawControl(*mCornerResizer, pixels, frame);
     if (mMessageBox)
-      DrawControl(*mMessageBox, pixels);
+      DrawControl(*mMessageBox, pixels, frame);
     EndRegion();
   }
   for (auto& control : mControls)

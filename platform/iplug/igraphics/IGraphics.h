@@ -177,8 +177,9 @@ public:
 protected:
   // The back end rebuilds its image for WindowWidth() × WindowHeight() pixels.
   virtual void OnBackingResize() = 0;
-  // The back end clips to a pixel rectangle of its image, or lifts the clip.
-  virtual void BeginRegion(const IRECT& pixelRect) = 0;
+  // The back end clips to a pixel rectangle of its image, cleared unless what is drawn first
+  // paints over all of it; or lifts the clip.
+  virtual void BeginRegion(const IRECT& pixelRect, bool clear) = 0;
   virtual void EndRegion() = 0;
   virtual void PushClip(const IRECT& pixelRect) = 0;
   virtual void PopClip() = 0;
@@ -197,7 +198,16 @@ private:
   IControl* CaptureControlUnder(float x, float y);
   // The held control lets go at (x, y) and the host hears the end of its gesture.
   void EndCapture(float x, float y, const IMouseMod& mod);
-  void DrawControl(IControl& control, const IRECT& region);
+  // The backing image's pixels and scale, looked up once for a frame's many rectangles.
+  struct PixelFrame {
+    explicit PixelFrame(const IGraphics& g);
+    IRECT image;
+    float scale;
+  };
+  static IRECT PixelBounds(const IRECT& region, const PixelFrame& frame);
+  void DrawControl(IControl& control, const IRECT& region, const PixelFrame& frame);
+  // Whether the first control paints every pixel of the region opaquely.
+  bool FirstControlCovers(const IRECT& regionPixels, const PixelFrame& frame) const;
   void DragCornerResizer(float x, float y);
 
   IGEditorDelegate& mDelegate;

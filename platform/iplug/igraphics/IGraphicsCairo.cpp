@@ -8,6 +8,7 @@
 #include "iplug/igraphics/CairoGradientStrips.h"
 #include "iplug/igraphics/CairoTextLines.h"
 #include "iplug/igraphics/IFont.h"
+#include "iplug/igraphics/PixmanImageOver.h"
 #include "iplug/igraphics/PngFile.h"
 
 namespace iplug::igraphics {
@@ -89,25 +90,32 @@ bool IGraphicsCairo::WritePNG(const char* path) const {
                       static_cast<size_t>(GetStride()), PngPixels::kPremultiplied);
 }
 
-void IGraphicsCairo::BeginRegion(const IRECT& pixelRect) {
+void IGraphicsCairo::BeginRegion(const IRECT& pixelRect, bool clear) {
+  mRegionPixels = mClipPixels = pixelRect;
   cairo_save(mCairo);
   cairo_identity_matrix(mCairo);
   cairo_rectangle(mCairo, pixelRect.L, pixelRect.T, pixelRect.W(), pixelRect.H());
   cairo_clip(mCairo);
-  // Whatever was there is replaced: the background repaints the region.
-  cairo_set_operator(mCairo, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(mCairo);
-  cairo_set_operator(mCairo, CAIRO_OPERATOR_OVER);
+  if (clear) {
+    cairo_set_operator(mCairo, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(mCairo);
+    cairo_set_operator(mCairo, CAIRO_OPERATOR_OVER);
+  }
   const double s = GetTotalScale();
   cairo_scale(mCairo, s, s);
 }
 
 void IGraphicsCairo::EndRegion() {
+  mRegionPixels = mClipPixels = IRECT();
   cairo_restore(mCairo);
 }
 
 void IGraphicsCairo::PushClip(const IRECT& pixelRect) {
+  mOuterClips.push_back(mClipPixels);
+  mClipPixels = mClipPixels.Intersect(pixelRect);
   cairo_save(mCairo);
+  if (!mRegionPixels.Empty() && pixelRect.Contains(mRegionPixels) && mOuterCairos.empty())
+    return;
   cairo_save(mCairo);
   cairo_identity_matrix(mCairo);
   cairo_rectangle(mCairo, pixelRect.L, pixelRect.T, pixelRect.W(), pixelRect.H());
@@ -116,6 +124,10 @@ void IGraphicsCairo::PushClip(const IRECT& pixelRect) {
 }
 
 void IGraphicsCairo::PopClip() {
+  if (!mOuterClips.empty()) {
+    mClipPixels = mOuterClips.back();
+    mOuterClips.pop_back();
+  }
   cairo_restore(mCairo);
 }
 
@@ -149,6 +161,15 @@ std::shared_ptr<void> IGraphicsCairo::EndLayerImage() {
 }
 
 void IGraphicsCairo::DrawLayerImage(const ILayer& layer) {
+  // Straight onto the backing image through a known box clip: the same pixman call cairo's
+  // paint would come to, without its setup.
+  if (mOuterCairos.empty() && !mClipPixels.Empty()) {
+    const IRECT& at = layer.PixelBounds();
+    PixmanImageOver(mSurface, static_cast<cairo_surface_t*>(layer.Image().get()), static_cast<int>(at.L),
+                    static_cast<int>(at.T), static_cast<int>(mClipPixels.L), static_cast<int>(mClipPixels.T),
+                    static_cast<int>(mClipPixels.R), static_cast<int>(mClipPixels.B));
+    return;
+  }
   cairo_save(mCairo);
   cairo_identity_matrix(mCairo);
   cairo_set_source_surface(mCairo, static_cast<cairo_surface_t*>(layer.Image().get()), 0.0, 0.0);

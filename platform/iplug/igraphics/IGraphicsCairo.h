@@ -45,7 +45,7 @@ public:
 
 protected:
   void OnBackingResize() override;
-  void BeginRegion(const IRECT& pixelRect) override;
+  void BeginRegion(const IRECT& pixelRect, bool clear) override;
   void EndRegion() override;
   void PushClip(const IRECT& pixelRect) override;
   void PopClip() override;
@@ -60,6 +60,9 @@ private:
   cairo_surface_t* mSurface = nullptr;
   cairo_t* mCairo = nullptr;          // the backing image's, or the innermost layer's while one is drawn
   std::vector<cairo_t*> mOuterCairos; // under the layers being drawn
+  IRECT mRegionPixels;                // the region being drawn: a control clip no smaller adds nothing
+  IRECT mClipPixels;                  // the clip on the backing image while a region is drawn
+  std::vector<IRECT> mOuterClips;     // under the control clips pushed
   std::unique_ptr<CairoTextLines> mTextLines;
   std::unique_ptr<CairoGradientStrips> mGradientStrips;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "iplug/IPlugProcessor.h"
@@ -21,8 +22,10 @@ public:
       out[1][i] = in[1][i] + in[2][i] + in[3][i];
     }
   }
+  bool ReadsInput(int channel) const override { return channel < 2 || readsSidechain; }
   std::vector<int> calls;
   std::vector<bool> connected;
+  bool readsSidechain = true;
 };
 
 } // namespace
@@ -53,4 +56,32 @@ TEST(IPlugProcessor, NullEntriesAreUnconnectedAndEmptyBlocksStillReachTheHook) {
   p.ProcessBuffers(static_cast<const double* const*>(nullptr), 0, static_cast<double* const*>(nullptr), 0,
                    -5);
   EXPECT_EQ(p.calls.back(), 0);
+}
+
+// 32-bit inputs the hook will not read are not widened; they stay connected, and 64-bit ones
+// are handed over as they are.
+TEST(IPlugProcessor, InputsTheHookLeavesUnreadAreNotWidened) {
+  PassThrough p;
+  p.readsSidechain = false;
+  std::vector<float> main(8, 1.0f), sidechain(8, 0.25f), out0(8), out1(8);
+  const float* inputs[4] = {main.data(), main.data(), sidechain.data(), sidechain.data()};
+  float* outputs[2] = {out0.data(), out1.data()};
+  p.ProcessBuffers(inputs, 4, outputs, 2, 8);
+  EXPECT_EQ(out1[7], 1.0f);
+  EXPECT_EQ(p.connected, (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(p.InputsLeftOut(), (std::array<bool, iplug::kMaxInputChannels>{false, false, true, true}));
+
+  p.readsSidechain = true;
+  p.ProcessBuffers(inputs, 4, outputs, 2, 8);
+  EXPECT_EQ(out1[7], 1.5f);
+  EXPECT_EQ(p.InputsLeftOut(), (std::array<bool, iplug::kMaxInputChannels>{}));
+
+  p.readsSidechain = false;
+  std::vector<double> wideMain(8, 1.0), wideSidechain(8, 0.25), wideOut0(8), wideOut1(8);
+  const double* wideInputs[4] = {wideMain.data(), wideMain.data(), wideSidechain.data(),
+                                 wideSidechain.data()};
+  double* wideOutputs[2] = {wideOut0.data(), wideOut1.data()};
+  p.ProcessBuffers(wideInputs, 4, wideOutputs, 2, 8);
+  EXPECT_EQ(wideOut1[7], 1.5);
+  EXPECT_EQ(p.InputsLeftOut(), (std::array<bool, iplug::kMaxInputChannels>{}));
 }

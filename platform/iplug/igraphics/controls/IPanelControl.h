@@ -13,6 +13,7 @@ public:
   }
 
   void Draw(IGraphics& g) override;
+  bool IsOpaque() const override { return mColor.A == 255; }
 
 private:
   IColor mColor;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
     SetIgnoreMouse(true);
   }
 
+  // Only what moved is marked for drawing: between each bar's old and new end and around its
+  // marker's old and new place. Levels that move nothing on the track mark nothing.
   void OnMsgFromDelegate(int msgTag, int dataSize, const void* data) override {
     if (msgTag != 0 || !data || dataSize < static_cast<int>(sizeof(Message)))
       return;
@@ -43,14 +46,14 @@ public:
     std::memcpy(&m, data, sizeof(m));
     const int first = std::clamp(m.chanOffset, 0, MAXNC);
     const int last = std::clamp(first + std::clamp(m.nChans, 0, MAXNC), 0, MAXNC);
-    bool changed = false;
     for (int c = first; c < last; ++c) {
-      const PeakAvg v = m.vals[c - first];
-      changed |= v.peak != mLevels[c].peak || v.avg != mLevels[c].avg;
-      mLevels[c] = v;
+      const IRECT track = TrackRECT(c);
+      const Reach was = ReachOf(track, mLevels[c]);
+      mLevels[c] = m.vals[c - first];
+      const Reach now = ReachOf(track, mLevels[c]);
+      if (!(was == now))
+        SetDirtyPart(Between(track, was, now));
     }
-    if (changed)
-      SetDirty(false);
   }
 
   // Where a level lies on the track, 0 to 1.
@@ -104,30 +107,64 @@ public:
   }
 
 private:
-  // The part of a track from its low end up to a fraction.
-  IRECT Filled(const IRECT& track, float frac) const {
-    return mDirection == kHorizontal ? track.GetFromLeft(track.W() * frac)
-                                     : track.GetFromBottom(track.H() * frac);
+  // Where a channel's bar ends and its peak marker lies on a track, in editor units along the
+  // track's direction. A bar of zero length ends at the low end; a zero peak has no marker.
+  struct Reach {
+    float barEnd, marker;
+    bool hasMarker;
+    bool operator==(const Reach& o) const {
+      return barEnd == o.barEnd && hasMarker == o.hasMarker && (!hasMarker || marker == o.marker);
+    }
+  };
+  static constexpr float kMarkerHalfWidth = 1.f;
+
+  Reach ReachOf(const IRECT& track, const PeakAvg& level) const {
+    Reach r{};
+    const float avg = Fraction(level.avg), peak = Fraction(level.peak);
+    r.hasMarker = peak > 0.f;
+    if (mDirection == kHorizontal) {
+      r.barEnd = track.L + track.W() * avg;
+      if (r.hasMarker)
+        r.marker = std::clamp(track.L + track.W() * peak, track.L + 1.f, track.R - 1.f);
+    } else {
+      r.barEnd = track.B - track.H() * avg;
+      if (r.hasMarker)
+        r.marker = std::clamp(track.B - track.H() * peak, track.T + 1.f, track.B - 1.f);
+    }
+    return r;
+  }
+
+  // What differs on a track between two reaches: the stretch between the bar's ends if they
+  // differ and around the markers' places if those do, across the whole track.
+  IRECT Between(const IRECT& track, const Reach& a, const Reach& b) const {
+    float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+    if (a.barEnd != b.barEnd) {
+      lo = std::min(a.barEnd, b.barEnd);
+      hi = std::max(a.barEnd, b.barEnd);
+    }
+    if (a.hasMarker != b.hasMarker || (a.hasMarker && a.marker != b.marker))
+      for (const Reach* r : {&a, &b})
+        if (r->hasMarker) {
+          lo = std::min(lo, r->marker - kMarkerHalfWidth);
+          hi = std::max(hi, r->marker + kMarkerHalfWidth);
+        }
+    return mDirection == kHorizontal ? IRECT(lo, track.T, hi, track.B) : IRECT(track.L, lo, track.R, hi);
   }
 
   void DrawLevels(IGraphics& g, int c) {
     const IRECT track = TrackRECT(c);
+    const Reach reach = ReachOf(track, mLevels[c]);
     const IColor& fg = mStyle.GetColor(kFG);
-    const float avg = Fraction(mLevels[c].avg);
-    if (avg > 0.f) {
-      const IRECT bar = Filled(track, avg);
+    const IRECT bar = mDirection == kHorizontal ? IRECT(track.L, track.T, reach.barEnd, track.B)
+                                                : IRECT(track.L, reach.barEnd, track.R, track.B);
+    if (!bar.Empty())
       g.FillVerticalGradient(fg.LerpTo(COLOR_WHITE, 0.18f), fg.LerpTo(COLOR_BLACK, 0.12f), bar, 0.f);
-    }
-    const float peak = Fraction(mLevels[c].peak);
-    if (peak > 0.f) {
+    if (reach.hasMarker) {
       const IColor& marker = mStyle.GetColor(kPR);
-      if (mDirection == kHorizontal) {
-        const float x = std::clamp(track.L + track.W() * peak, track.L + 1.f, track.R - 1.f);
-        g.DrawLine(marker, x, track.T, x, track.B, 2.f);
-      } else {
-        const float y = std::clamp(track.B - track.H() * peak, track.T + 1.f, track.B - 1.f);
-        g.DrawLine(marker, track.L, y, track.R, y, 2.f);
-      }
+      if (mDirection == kHorizontal)
+        g.DrawLine(marker, reach.marker, track.T, reach.marker, track.B, 2.f * kMarkerHalfWidth);
+      else
+        g.DrawLine(marker, track.L, reach.marker, track.R, reach.marker, 2.f * kMarkerHalfWidth);
     }
   }
 
