@@ -41,7 +41,8 @@ find_library(BRINDLEWICK_RTAUDIO_LIBRARY rtaudio)
 find_library(BRINDLEWICK_RTMIDI_LIBRARY rtmidi)
 if(NOT BRINDLEWICK_RTAUDIO_LIBRARY OR NOT BRINDLEWICK_RTMIDI_LIBRARY)
   message(STATUS "Windows build: standalone program left out (no MinGW build of RtAudio and RtMidi)")
-  set(BRINDLEWICK_APP OFF CACHE BOOL "Build the standalone program" FORCE)
+  # For this configure only: a later one that finds them builds the program again.
+  set(BRINDLEWICK_APP OFF)
 endif()
 
 # A Linux build of the same source, whose modules' output the Windows modules' must equal.
