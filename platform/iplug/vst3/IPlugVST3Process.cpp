@@ -66,29 +66,43 @@ void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes) {
   }
 }
 
+// Arrangements change only while inactive, so their channel counts are taken once here.
+void IPlugVST3::KeepBusRoutes() {
+  auto routeOf = [this](BusDirection dir, int32 index) {
+    BusRoute route;
+    if (const AudioBus* declared = audioBus(dir, index)) {
+      route.channels = std::min(SpeakerArr::getChannelCount(declared->arrangement), 2);
+      if (declared->busType == kAux)
+        route.switchedOn = &declared->active;
+    }
+    return route;
+  };
+  for (int32 b = 0; b < 2; ++b)
+    mInputRoutes[b] = routeOf(kInput, b);
+  mOutputRoute = routeOf(kOutput, 0);
+}
+
 // Host buses become the framework's flat channel list: main input 0-1, sidechain 2-3 (only
 // while the host has the aux bus switched on), output 0-1. Missing channels stay null, which
 // the framework takes as not connected.
 template <typename T> void IPlugVST3::ProcessTyped(ProcessData& data) {
   const T* inputs[kMaxInputChannels] = {};
   T* outputs[kMaxOutputChannels] = {};
-  auto usable = [this](const AudioBusBuffers& bus, BusDirection dir, int32 index) {
-    const AudioBus* declared = audioBus(dir, index);
-    if (!declared || !ChannelBuffers<T>(bus) || (declared->busType == kAux && !declared->active.load()))
+  auto usable = [](const AudioBusBuffers& bus, const BusRoute& route) {
+    if (!ChannelBuffers<T>(bus) || (route.switchedOn && !route.switchedOn->load(std::memory_order_relaxed)))
       return 0;
-    return std::min(
-        {static_cast<int>(bus.numChannels), SpeakerArr::getChannelCount(declared->arrangement), 2});
+    return std::min(static_cast<int>(bus.numChannels), route.channels);
   };
   if (data.inputs) {
     for (int32 b = 0; b < std::min<int32>(data.numInputs, 2); ++b) {
-      const int n = usable(data.inputs[b], kInput, b);
+      const int n = usable(data.inputs[b], mInputRoutes[b]);
       for (int c = 0; c < n; ++c)
         inputs[2 * b + c] = ChannelBuffers<T>(data.inputs[b])[c];
     }
   }
   int nOutputs = 0;
   if (data.outputs && data.numOutputs > 0) {
-    nOutputs = usable(data.outputs[0], kOutput, 0);
+    nOutputs = usable(data.outputs[0], mOutputRoute);
     for (int c = 0; c < nOutputs; ++c)
       outputs[c] = ChannelBuffers<T>(data.outputs[0])[c];
   }
