@@ -73,7 +73,7 @@ protected:
 private:
   void AddBuses();
   void AddControllerParameters();
-  void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
+  void ApplyParameterChanges(Steinberg::Vst::IParameterChanges& changes, Steinberg::int32 nQueues);
   template <typename T> void ProcessTyped(Steinberg::Vst::ProcessData& data);
   // Main thread, on activation: the buses' channel limits, which hold until the next one.
   void KeepBusRoutes();

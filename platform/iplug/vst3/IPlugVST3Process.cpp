@@ -27,6 +27,8 @@ void SetSilenceFlags(AudioBusBuffers& bus, T* const* channels, int nChannels, in
     if (!channels[c])
       continue;
     const T* begin = channels[c];
+    if (nFrames > 0 && begin[0] != T(0)) // the usual answer, without the scan's set-up
+      continue;
     if (std::all_of(begin, begin + nFrames, [](T x) { return x == T(0); }))
       flags |= uint64(1) << c;
   }
@@ -36,7 +38,9 @@ void SetSilenceFlags(AudioBusBuffers& bus, T* const* channels, int nChannels, in
 } // namespace
 
 tresult IPlugVST3::onProcess(ProcessData& data) {
-  ApplyParameterChanges(data.inputParameterChanges);
+  if (IParameterChanges* changes = data.inputParameterChanges)
+    if (const int32 nQueues = changes->getParameterCount(); nQueues > 0)
+      ApplyParameterChanges(*changes, nQueues);
   if (data.symbolicSampleSize == kSample64)
     ProcessTyped<double>(data);
   else
@@ -45,12 +49,9 @@ tresult IPlugVST3::onProcess(ProcessData& data) {
 }
 
 // Only the last point of each queue counts: the block runs with one value per parameter.
-void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes) {
-  if (!changes)
-    return;
-  const int32 nQueues = changes->getParameterCount();
+void IPlugVST3::ApplyParameterChanges(IParameterChanges& changes, int32 nQueues) {
   for (int32 q = 0; q < nQueues; ++q) {
-    IParamValueQueue* queue = changes->getParameterData(q);
+    IParamValueQueue* queue = changes.getParameterData(q);
     if (!queue)
       continue;
     const int32 nPoints = queue->getPointCount();
@@ -88,24 +89,23 @@ void IPlugVST3::KeepBusRoutes() {
 template <typename T> void IPlugVST3::ProcessTyped(ProcessData& data) {
   const T* inputs[kMaxInputChannels] = {};
   T* outputs[kMaxOutputChannels] = {};
-  auto usable = [](const AudioBusBuffers& bus, const BusRoute& route) {
-    if (!ChannelBuffers<T>(bus) || (route.switchedOn && !route.switchedOn->load(std::memory_order_relaxed)))
+  // At most two channels a bus, taken one by one: a loop over them costs more than they do.
+  auto take = [](const AudioBusBuffers& bus, const BusRoute& route, auto* slots) {
+    T* const* channels = ChannelBuffers<T>(bus);
+    if (!channels || (route.switchedOn && !route.switchedOn->load(std::memory_order_relaxed)))
       return 0;
-    return std::min(static_cast<int>(bus.numChannels), route.channels);
+    const int n = std::min(static_cast<int>(bus.numChannels), route.channels);
+    if (n > 0)
+      slots[0] = channels[0];
+    if (n > 1)
+      slots[1] = channels[1];
+    return std::max(n, 0);
   };
   if (data.inputs) {
-    for (int32 b = 0; b < std::min<int32>(data.numInputs, 2); ++b) {
-      const int n = usable(data.inputs[b], mInputRoutes[b]);
-      for (int c = 0; c < n; ++c)
-        inputs[2 * b + c] = ChannelBuffers<T>(data.inputs[b])[c];
-    }
+    for (int32 b = 0; b < std::min<int32>(data.numInputs, 2); ++b)
+      take(data.inputs[b], mInputRoutes[b], inputs + 2 * b);
   }
-  int nOutputs = 0;
-  if (data.outputs && data.numOutputs > 0) {
-    nOutputs = usable(data.outputs[0], mOutputRoute);
-    for (int c = 0; c < nOutputs; ++c)
-      outputs[c] = ChannelBuffers<T>(data.outputs[0])[c];
-  }
+  const int nOutputs = data.outputs && data.numOutputs > 0 ? take(data.outputs[0], mOutputRoute, outputs) : 0;
 
   const int nFrames = data.numSamples;
   if (IsHostBypassed()) {
