@@ -74,7 +74,7 @@ private:
   void AddBuses();
   void AddControllerParameters();
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges& changes, Steinberg::int32 nQueues);
-  template <typename T> void ProcessTyped(Steinberg::Vst::ProcessData& data);
+  template <typename T> tresult ProcessTyped(Steinberg::Vst::ProcessData& data); // kResultOk
   // Main thread, on activation: the buses' channel limits, which hold until the next one.
   void KeepBusRoutes();
   // Main thread: the controller shows the processor's current values.
