@@ -29,6 +29,11 @@ public:
     return true;
   }
 
+  // The consumer's check before a Pop loop, as exact as Pop's own.
+  bool Empty() const {
+    return mTail.load(std::memory_order_relaxed) == mHead.load(std::memory_order_acquire);
+  }
+
   // Approximate when called while the other side works.
   size_t ElementsAvailable() const {
     size_t head = mHead.load(std::memory_order_acquire);

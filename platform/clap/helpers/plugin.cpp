@@ -196,9 +196,14 @@ clap_process_status Plugin<A, B>::clapProcess(const clap_plugin_t* plugin,
   if ((process->audio_inputs_count > 0 && !process->audio_inputs) ||
       (process->audio_outputs_count > 0 && !process->audio_outputs))
     return CLAP_PROCESS_ERROR;
+  const clap_input_events_t* inEvents = UsableOrEmpty(process->in_events);
+  const clap_output_events_t* outEvents = UsableOrEmpty(process->out_events);
+  // The record is copied only to replace a list the host left unusable.
+  if (inEvents == process->in_events && outEvents == process->out_events)
+    return Guarded<clap_process_status>(CLAP_PROCESS_ERROR, [&] { return self->process(process); });
   clap_process_t checked = *process;
-  checked.in_events = UsableOrEmpty(process->in_events);
-  checked.out_events = UsableOrEmpty(process->out_events);
+  checked.in_events = inEvents;
+  checked.out_events = outEvents;
   return Guarded<clap_process_status>(CLAP_PROCESS_ERROR, [&] { return self->process(&checked); });
 }
 

@@ -82,10 +82,15 @@ bool IsWide(const clap_process_t& process) {
   return !leading || leading->data64 != nullptr;
 }
 
+bool InBlockFormat(const clap_audio_buffer_t& port, bool wide) {
+  return wide ? ChannelsIn<double>(port) != nullptr : ChannelsIn<float>(port) != nullptr;
+}
+
 // Every output the block hook does not write gets silence: ports after the main one, channels
-// after the second, and buffers in the other sample format.
-void SilenceUnwritten(clap_audio_buffer_t& port, bool isMain, bool wide, uint32_t frames) {
-  const bool sameFormat = wide ? ChannelsIn<double>(port) != nullptr : ChannelsIn<float>(port) != nullptr;
+// after the second, and buffers in the other sample format. Kept out of line: the usual block
+// never needs it, and inlined it would cost that block its register set-up.
+[[gnu::noinline]] void SilenceUnwritten(clap_audio_buffer_t& port, bool isMain, bool wide, uint32_t frames) {
+  const bool sameFormat = InBlockFormat(port, wide);
   for (uint32_t c = 0; c < port.channel_count; ++c) {
     if (isMain && sameFormat && c < kMaxOutputChannels)
       continue;
@@ -157,10 +162,16 @@ clap_process_status IPlugCLAP::process(const clap_process_t* process) {
   else
     RunBlock<float>(*this, *process);
   for (uint32_t port = 0; port < process->audio_outputs_count; ++port) {
-    SilenceUnwritten(process->audio_outputs[port], port == 0, wide, process->frames_count);
-    process->audio_outputs[port].constant_mask = 0;
+    clap_audio_buffer_t& buffer = process->audio_outputs[port];
+    // The usual main output, written whole by the hook, needs no pass over its channels.
+    const bool allWritten =
+        port == 0 && buffer.channel_count <= kMaxOutputChannels && InBlockFormat(buffer, wide);
+    if (!allWritten)
+      SilenceUnwritten(buffer, port == 0, wide, process->frames_count);
+    buffer.constant_mask = 0;
   }
-  SendQueuedGestures(process->out_events);
+  if (!mGestures.Empty())
+    SendQueuedGestures(process->out_events);
   return CLAP_PROCESS_TAIL;
 }
 

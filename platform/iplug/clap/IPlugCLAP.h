@@ -59,7 +59,12 @@ private:
   bool paramsTextToValue(clap_id id, const char* display, double* value) override;
   void paramsFlush(const clap_input_events_t* in, const clap_output_events_t* out) override;
   // Every parameter-value event of the core space, in list order; other events are ignored.
-  void ApplyParamEvents(const clap_input_events_t* events, EParamSource source);
+  // The list's size is asked here, so that a block without events costs only that call.
+  void ApplyParamEvents(const clap_input_events_t* events, EParamSource source) {
+    if (const uint32_t count = events->size(events))
+      ApplyParamEventList(events, count, source);
+  }
+  void ApplyParamEventList(const clap_input_events_t* events, uint32_t count, EParamSource source);
 
   // Editor gestures (IPlugCLAPParams.cpp): queued on the main thread, sent as output events
   // from the next process or flush; a host that is not processing is asked for a flush.

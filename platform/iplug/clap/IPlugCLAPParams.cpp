@@ -110,8 +110,7 @@ void IPlugCLAP::paramsFlush(const clap_input_events_t* in, const clap_output_eve
   SendQueuedGestures(out);
 }
 
-void IPlugCLAP::ApplyParamEvents(const clap_input_events_t* events, EParamSource source) {
-  const uint32_t count = events->size(events);
+void IPlugCLAP::ApplyParamEventList(const clap_input_events_t* events, uint32_t count, EParamSource source) {
   for (uint32_t i = 0; i < count; ++i) {
     const clap_event_header_t* header = events->get(events, i);
     if (!header || header->space_id != CLAP_CORE_EVENT_SPACE_ID || header->type != CLAP_EVENT_PARAM_VALUE ||

@@ -94,6 +94,8 @@ void IPlugVST3::onTerminate() {
 }
 
 tresult IPlugVST3::onSetActive(bool active) {
+  if (active)
+    KeepBusRoutes();
   OnActivate(active);
   return kResultOk;
 }

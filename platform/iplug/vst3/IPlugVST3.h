@@ -73,14 +73,25 @@ protected:
 private:
   void AddBuses();
   void AddControllerParameters();
-  void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
-  template <typename T> void ProcessTyped(Steinberg::Vst::ProcessData& data);
+  void ApplyParameterChanges(Steinberg::Vst::IParameterChanges& changes, Steinberg::int32 nQueues);
+  template <typename T> tresult ProcessTyped(Steinberg::Vst::ProcessData& data); // kResultOk
+  // Main thread, on activation: the buses' channel limits, which hold until the next one.
+  void KeepBusRoutes();
   // Main thread: the controller shows the processor's current values.
   void RefreshControllerValues();
   void SetControllerBypass(Steinberg::int32 flag);
   // What calls the idle hook, by platform (IPlugVST3MainLoopLinux.cpp, IPlugVST3MainLoopWin.cpp):
   // started as the instance is made, on the thread that makes it; ends with the instance.
   void StartMainLoop();
+
+  // How many host channels of a bus reach the framework, and for an aux bus the host's switch,
+  // read per block. Made while inactive; process runs only after activation publishes them.
+  struct BusRoute {
+    int channels = 0;
+    const std::atomic<bool>* switchedOn = nullptr; // null for a main bus: always on
+  };
+  BusRoute mInputRoutes[2];
+  BusRoute mOutputRoute;
 
   std::atomic<bool> mHostBypass{false};                 // written by the audio thread, read by state save
   IPlugVST3BypassParameter* mBypassParameter = nullptr; // owned by the controller's container

@@ -248,6 +248,33 @@ TEST_F(Vst3Process, TheSidechainCountsOnlyOnceTheHostSwitchesItOn) {
   EXPECT_LT(runWith(true), 0.8 * runWith(false));
 }
 
+// The buses' channel counts are taken when processing is switched on: a layout the host
+// changes between activations must be the one the next blocks use.
+TEST_F(Vst3Process, EachActivationRoutesTheLayoutAgreedBeforeIt) {
+  instance.Start(kSample64, 512, kRate);
+  Rig<double> rig(512);
+  const auto signal = Signal();
+  for (int c = 0; c < 2; ++c)
+    std::copy(signal[c].begin(), signal[c].begin() + 512, rig.main[c].begin());
+  auto rightWritten = [&] {
+    std::fill(rig.out[1].begin(), rig.out[1].end(), 7.0); // a value the module never writes here
+    EXPECT_EQ(instance.processor->process(rig.Data()), kResultOk);
+    EXPECT_GT(Peak(rig.out[0]), 0.0);
+    return std::any_of(rig.out[1].begin(), rig.out[1].end(), [](double x) { return x != 7.0; });
+  };
+  auto relayout = [&](SpeakerArrangement arr) {
+    ASSERT_EQ(instance.component->setActive(false), kResultOk);
+    SpeakerArrangement ins[] = {arr, SpeakerArr::kEmpty};
+    ASSERT_EQ(instance.processor->setBusArrangements(ins, 2, &arr, 1), kResultTrue);
+    ASSERT_EQ(instance.component->setActive(true), kResultOk);
+  };
+  EXPECT_TRUE(rightWritten());
+  relayout(SpeakerArr::kMono);
+  EXPECT_FALSE(rightWritten()) << "a mono output has no second channel";
+  relayout(SpeakerArr::kStereo);
+  EXPECT_TRUE(rightWritten());
+}
+
 TEST_F(Vst3Process, ControllerSideSettingsAreStoredWithoutTheChangeHook) {
   instance.Start(kSample64, 512, kRate);
   // The engine's Bypass set on the controller alone: stored, so the state saves it, but the
