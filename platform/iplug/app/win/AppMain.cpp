@@ -8,7 +8,7 @@
 #include "iplug/app/AppPaths.h"
 #include "iplug/app/win/AppWindow.h"
 #include "iplug/app/win/SingleInstance.h"
-#include "iplug/app/win/WideText.h"
+#include "iplug/win/WideText.h"
 
 namespace iplug {
 

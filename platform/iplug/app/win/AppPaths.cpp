@@ -4,7 +4,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include "iplug/app/win/WideText.h"
+#include "iplug/win/WideText.h"
 
 namespace iplug {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <windows.h>
 
-#include "iplug/app/win/WideText.h"
+#include "iplug/win/WideText.h"
 
 namespace iplug {
 

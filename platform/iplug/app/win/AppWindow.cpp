@@ -5,7 +5,7 @@
 
 #include "iplug/app/win/AppResourceIds.h"
 #include "iplug/app/win/PreferencesDialog.h"
-#include "iplug/app/win/WideText.h"
+#include "iplug/win/WideText.h"
 
 namespace iplug {
 

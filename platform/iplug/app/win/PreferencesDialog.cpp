@@ -2,7 +2,7 @@
 
 #include "iplug/app/AppShell.h"
 #include "iplug/app/win/AppResourceIds.h"
-#include "iplug/app/win/WideText.h"
+#include "iplug/win/WideText.h"
 
 namespace iplug {
 

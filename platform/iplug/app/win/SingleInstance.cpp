@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "iplug/app/win/WideText.h"
+#include "iplug/win/WideText.h"
 
 namespace iplug {
 

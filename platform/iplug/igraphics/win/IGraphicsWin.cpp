@@ -1,5 +1,7 @@
 #include "iplug/igraphics/win/IGraphicsWin.h"
 
+#include "iplug/win/WideText.h"
+
 #include <shellapi.h>
 #include <wininet.h>
 
@@ -8,20 +10,6 @@
 #include <string>
 
 namespace iplug::igraphics {
-
-namespace {
-
-std::wstring Widen(const char* utf8) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  if (n <= 0)
-    return {};
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), n);
-  wide.resize(static_cast<size_t>(n - 1));
-  return wide;
-}
-
-} // namespace
 
 IGraphicsWin::IGraphicsWin(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
     : IGraphicsCairo(dlg, w, h, fps, scale) {}

@@ -12,7 +12,7 @@
 #include "iplug/app/AppPaths.h"
 #include "iplug/app/AppSettings.h"
 #include "iplug/app/win/AppResourceIds.h"
-#include "iplug/app/win/WideText.h"
+#include "iplug/win/WideText.h"
 #include "support/Signals.h"
 
 using namespace app_test;

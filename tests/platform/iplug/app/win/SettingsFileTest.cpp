@@ -7,7 +7,7 @@
 
 #include "iplug/app/AppPaths.h"
 #include "iplug/app/AppSettings.h"
-#include "iplug/app/win/WideText.h"
+#include "iplug/win/WideText.h"
 
 using iplug::AppSettings;
 

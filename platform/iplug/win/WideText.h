@@ -4,7 +4,7 @@
 
 namespace iplug {
 
-// The shell keeps text in UTF-8; Windows' wide-character calls take UTF-16. Invalid input gives
+// Our text is UTF-8; Windows' wide-character calls take UTF-16. Invalid input gives
 // replacement characters, never an error.
 std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& utf16);

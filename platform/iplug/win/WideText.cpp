@@ -1,4 +1,4 @@
-#include "iplug/app/win/WideText.h"
+#include "iplug/win/WideText.h"
 
 #include <windows.h>
 
