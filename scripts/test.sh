@@ -67,7 +67,12 @@ windows_suite() (
   # A test that fails is run once more: now and then a Wine process ends before the program in it
   # starts (no output at all), which says nothing of the program.
   local run=(ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:2)
-  # First every test that needs no display, without one: nothing there may open a window.
+  # First every test that needs no display, without one: nothing there may open a window. One
+  # wineserver stays up through it: one that exits on its own after the last Wine process resets
+  # the connection of the next one starting in parallel (the tests' listing included). The window
+  # run is left to Wine's own start and stop: a server kept up across its programs' different
+  # home folders stalls the program tests.
+  wineserver -p
   "${run[@]}" --label-exclude window
 
   # Then the tests labelled "window", on an X server of the stage's own. A wineserver started
